@@ -134,17 +134,22 @@ void AS3AbcFile::FindDeclaredNamespaces()
     const auto declares = [](const AS3TraitInfo& trait) {
         return trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind);
     };
+    const auto withoutUri = [this](const AS3TraitInfo& trait) {
+        return pool_.GetNamespace(trait.valueIndex).kind == AS3Namespace::PackageInternalNs;
+    };
     for (const AS3ScriptInfo& script : scripts_)
         for (const AS3TraitInfo& trait : script.traits)
             if (declares(trait))
                 declaredNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
                                             AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name),
-                                                                    DeclaringPackage(trait.name), nullptr, {}});
+                                                                    DeclaringPackage(trait.name), nullptr, {},
+                                                                    withoutUri(trait)});
     for (const AS3ClassSource& owner : classes_)
         for (const AS3TraitInfo& trait : owner.staticTraits)
             if (declares(trait))
                 classNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
-                                         AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner, {}});
+                                         AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner, {},
+                                                                 withoutUri(trait)});
     FindImpliedNamespaces();
 }
 
@@ -179,20 +184,24 @@ const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns,
                                                                     bool anyClass) const
 {
     const std::string& uri = pool_.GetNamespaceName(ns);
+    // A package's internal namespace is no declared one, unless a declaration without URI made it.
+    const bool withoutUri = pool_.GetNamespace(ns).kind == AS3Namespace::PackageInternalNs;
     const auto [first, last] = classNamespaces_.equal_range(uri);
     for (auto it = first; it != last; ++it)
-        if (it->second.owner == within) return &it->second;
-    if (const auto found = declaredNamespaces_.find(uri); found != declaredNamespaces_.end()) return &found->second;
+        if (it->second.owner == within && it->second.withoutUri == withoutUri) return &it->second;
+    if (const auto found = declaredNamespaces_.find(uri);
+        found != declaredNamespaces_.end() && found->second.withoutUri == withoutUri)
+        return &found->second;
     // Another class's member can be named, but not a declaration its text only implies.
-    if (anyClass && first != last && first->second.impliedUri.empty()) return &first->second;
-    return FindLibraryNamespace(uri);
+    if (anyClass && first != last && first->second.impliedUri.empty() && first->second.withoutUri == withoutUri)
+        return &first->second;
+    return withoutUri ? nullptr : FindLibraryNamespace(uri);
 }
 
 const AS3NamespaceDeclaration* AS3AbcFile::FindMemberNamespace(uint32_t multiname, const AS3ClassSource* within) const
 {
     const AS3Multiname m = pool_.GetMultiname(multiname);
-    if ((m.kind != AS3Multiname::QName && m.kind != AS3Multiname::QNameA) ||
-        pool_.GetNamespace(m.ns).kind != kExplicitNamespace)
+    if ((m.kind != AS3Multiname::QName && m.kind != AS3Multiname::QNameA) || !IsUserNamespaceKind(pool_.GetNamespace(m.ns).kind))
         return nullptr;
     return FindNamespaceDeclaration(m.ns, within);
 }

@@ -38,6 +38,9 @@ struct AS3NamespaceDeclaration {
     // Declared nowhere the block shows (a library's the movie leaves out):
     // the owner's members are in it, so its text declares it privately.
     std::string impliedUri;
+    // Declared without a URI: the compiler made its namespace package-internal
+    // under a URI of its own, which the text does not write.
+    bool withoutUri = false;
 };
 
 class AS3AbcFile {

@@ -93,6 +93,10 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, in
             return NameInPackage(ns, multiname.FormatName(pool));
         return multiname.FormatName(pool);
     }
+    // A member of a namespace declared without URI is named by that namespace, never imported.
+    if (pool->GetQualifiedNamespaceKind(multiname) == AS3Namespace::PackageInternalNs &&
+        file_->FindNamespaceDeclaration(multiname.ns, nullptr, true))
+        return multiname.FormatName(pool);
     return NameInPackage(ns, multiname.FormatName(pool));
 }
 

@@ -74,7 +74,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     for (const AS3TraitInfo& trait : classSource.staticTraits)
         if (WriteNamespaceDeclaration(out, inner, trait)) namespaces.insert(&trait);
     for (const AS3NamespaceDeclaration* implied : file_.GetImpliedNamespaces(classSource))
-        WriteNamespaceDeclaration(out, inner, kvx::Keyword("private") + " ", implied->name, implied->impliedUri);
+        WriteNamespaceDeclaration(out, inner, kvx::Keyword("private") + " ", implied->name, &implied->impliedUri);
     for (const AS3TraitInfo& trait : classSource.instanceTraits)
         if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &instanceValues);
     for (const AS3TraitInfo& trait : classSource.staticTraits)

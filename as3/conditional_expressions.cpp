@@ -107,7 +107,8 @@ void CloseConditional(AS3MethodContext& m)
         if (value.text == undefinedText || value.text == side || value.text == stored) return "(" + side + ")";
         return "(" + side + ", " + value.text + ")";
     };
-    std::string text = condition->text + " ? " + wrap(firstSide, firstStored, *first, false) + " : " +
+    // ?: groups from the right: a condition that is an assignment or a ?: of its own keeps its parentheses.
+    std::string text = condition->FormatAsOperand(OperatorPrecedence(OP_CONDITIONAL), true) + " ? " + wrap(firstSide, firstStored, *first, false) + " : " +
                        wrap(secondSide, secondStored, *second, true);
 
     std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(std::move(text), VT_NULL, OF_EXPRESSION);

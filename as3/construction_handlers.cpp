@@ -16,7 +16,9 @@
 #include "util/string_util.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 namespace kvx {
@@ -32,14 +34,25 @@ std::string LiteralText(std::string_view text)
     return As3NameTexts::StripQuotes(UnescapeStringLiteral(formatter->StripColorSpans(text), false));
 }
 
-// A key that is a name prints bare; any other keeps its quotes ({"a b":1, "{":2}).
+// Words a key cannot be without its quotes: {null:1} does not compile.
+bool IsReservedWord(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 45> kWords = {
+        "as", "break", "case", "catch", "class", "const", "continue", "default", "delete", "do", "else", "extends",
+        "false", "finally", "for", "function", "if", "implements", "import", "in", "instanceof", "interface",
+        "internal", "is", "native", "new", "null", "package", "private", "protected", "public", "return", "super",
+        "switch", "this", "throw", "to", "true", "try", "typeof", "use", "var", "void", "while", "with"};
+    return std::find(kWords.begin(), kWords.end(), name) != kWords.end();
+}
+
+// A key that is a name prints bare; any other keeps its quotes ({"a b":1, "{":2, "null":3}).
 std::string KeyText(const CSWFOperand& key)
 {
     if (!IsStringLiteral(key)) return key.text;
     const std::string name = LiteralText(key.text);
     auto nameChar = [](unsigned char c) { return c >= 0x80 || c == '_' || c == '$' || std::isalnum(c); };
     const bool isName = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
-                        std::all_of(name.begin(), name.end(), nameChar);
+                        std::all_of(name.begin(), name.end(), nameChar) && !IsReservedWord(name);
     return isName ? name : key.text;
 }
 

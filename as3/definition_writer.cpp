@@ -44,16 +44,25 @@ bool AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level
     if (!trait.IsSlotLike() || trait.valueIndex == 0 || !IsNamespaceConstant(trait.valueKind)) return false;
     const AS3ConstantPool& pool = file_.GetConstantPool();
     WriteNamespaceDeclaration(out, level, pool.GetAccessKeyword(trait.name), pool.GetMultinameName(trait.name),
-                              pool.GetNamespaceName(trait.valueIndex));
+                              DeclaredUri(trait));
     return true;
 }
 
+const std::string* AS3SourceWriter::DeclaredUri(const AS3TraitInfo& trait) const
+{
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    // The compiler gives a namespace declared without URI one of its own, package internal.
+    if (pool.GetNamespace(trait.valueIndex).kind == AS3Namespace::PackageInternalNs) return nullptr;
+    return &pool.GetNamespaceName(trait.valueIndex);
+}
+
 void AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const std::string& access,
-                                                const std::string& name, const std::string& uri)
+                                                const std::string& name, const std::string* uri)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    out << GetIndent(level) << access << kvx::Keyword("namespace") << " " << AS3Multiname::EscapeName(name) << " = "
-        << formatter->Colorize(formatter->EscapeAngles(EscapeStringLiteral(uri, true)), CK_STRING) << ";\r\n";
+    out << GetIndent(level) << access << kvx::Keyword("namespace") << " " << AS3Multiname::EscapeName(name);
+    if (uri) out << " = " << formatter->Colorize(formatter->EscapeAngles(EscapeStringLiteral(*uri, true)), CK_STRING);
+    out << ";\r\n";
 }
 
 std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
@@ -139,8 +148,7 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
     // Outside the package block a definition takes no access keyword.
     const std::string access = level == 0 ? std::string() : pool.GetAccessKeyword(trait.name);
     if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind)) {
-        WriteNamespaceDeclaration(out, level, access, pool.GetMultinameName(trait.name),
-                                  pool.GetNamespaceName(trait.valueIndex));
+        WriteNamespaceDeclaration(out, level, access, pool.GetMultinameName(trait.name), DeclaredUri(trait));
     } else if (trait.IsSlotLike()) {
         // A value that is no constant is stored by the script's initialiser;
         // the global object is this at the script's level.

@@ -47,10 +47,12 @@ inline constexpr uint8_t kOpFindProperty = 0x5E;
 inline constexpr uint8_t kOpSetProperty = 0x61;
 inline constexpr uint8_t kOpGetLocal = 0x62;
 inline constexpr uint8_t kOpSetLocal = 0x63;
+inline constexpr uint8_t kOpGetGlobalScope = 0x64;
 inline constexpr uint8_t kOpGetScopeObject = 0x65;
 inline constexpr uint8_t kOpGetProperty = 0x66;
 inline constexpr uint8_t kOpInitProperty = 0x68;
 inline constexpr uint8_t kOpSetSlot = 0x6D;
+inline constexpr uint8_t kOpSetGlobalSlot = 0x6F;
 inline constexpr uint8_t kOpConvertS = 0x70;
 inline constexpr uint8_t kOpEscapeXmlAttribute = 0x72;
 inline constexpr uint8_t kOpConvertI = 0x73;  // convert_i, _u, _d, _b, _o
@@ -62,8 +64,12 @@ inline constexpr uint8_t kOpCoerceA = 0x82;
 inline constexpr uint8_t kOpAsType = 0x86;
 inline constexpr uint8_t kOpAsTypeLate = 0x87;
 inline constexpr uint8_t kOpCoerceO = 0x89;
+inline constexpr uint8_t kOpIncrement = 0x91;
 inline constexpr uint8_t kOpIncLocal = 0x92;
+inline constexpr uint8_t kOpDecrement = 0x93;
 inline constexpr uint8_t kOpDecLocal = 0x94;
+inline constexpr uint8_t kOpIncrementI = 0xC0;
+inline constexpr uint8_t kOpDecrementI = 0xC1;
 inline constexpr uint8_t kOpIncLocalI = 0xC2;
 inline constexpr uint8_t kOpDecLocalI = 0xC3;
 inline constexpr uint8_t kOpGetLocal0 = 0xD0;
@@ -93,5 +99,8 @@ inline constexpr int64_t kJumpSize = 4;
 // internal, protected, static protected, private.
 inline constexpr uint8_t kExplicitNamespace = 0x08;
 inline bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
+// The kinds a namespace the code declares can have: explicit, or package
+// internal under the compiler's own URI when declared without one.
+inline bool IsUserNamespaceKind(uint8_t kind) { return kind == kExplicitNamespace || kind == 0x17; }
 
 } // namespace kvx

@@ -75,6 +75,40 @@ const char* SourceConversionType(const AS3MethodContext& m)
     return (at > 0 && convertsTwice(at - 1)) || convertsTwice(at) ? type : nullptr;
 }
 
+// A convert_d the source wrote (+x, Number(x)): compilers add one only where a
+// number is stored, returned or stepped, and never to a value already a number.
+bool IsSourceNumberConversion(const AS3MethodContext& m)
+{
+    if (m.opcode != kOpConvertD || m.operands.empty()) return false;
+    const CSWFOperand& value = *m.operands.back();
+    const OperatorCode op = OperatorCode(value.operatorCode);
+    const bool arithmetic = value.IsExpression() && ((op >= OP_MULTIPLY && op <= OP_SHIFT_RIGHT_UNSIGNED && op != OP_ADD) ||
+                                                     (op >= OP_BIT_AND && op <= OP_BIT_OR) || op == OP_BIT_NOT ||
+                                                     op == OP_INCREMENT || op == OP_DECREMENT);
+    if (arithmetic || value.valueType == VT_INTEGER || value.valueType == VT_UINT || value.valueType == VT_DOUBLE)
+        return false;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t next = m.body.IndexAt(m.instructionOffset) + 1;
+    if (next >= instructions.size() || m.branchTargets[instructions[next].offset]) return false;
+    const uint8_t opcode = instructions[next].opcode;
+    // The store's object may come after the value, swapped under it (getlocal, swap, setslot).
+    const bool objectSwappedUnder = (opcode == kOpGetLocal || (opcode >= kOpGetLocal0 && opcode <= kOpGetLocal0 + 3) ||
+                                     opcode == kOpGetScopeObject || opcode == kOpGetGlobalScope ||
+                                     opcode == kOpFindProperty || opcode == kOpFindPropStrict) &&
+                                    next + 1 < instructions.size() && instructions[next + 1].opcode == kOpSwap;
+    // One side of c ? a : b is converted to the type both share before the jump to the end.
+    const bool store = opcode == kOpSetLocal || (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3) ||
+                       opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot ||
+                       opcode == kOpSetSuper || opcode == kOpSetGlobalSlot || opcode == kOpJump || objectSwappedUnder;
+    // A method returning * or Object returns the value as it is: the conversion is the source's.
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    const bool numberReturned = opcode == kOpReturnValue && method && method->returnType != 0 &&
+                                m.names.Pool().GetMultinameName(method->returnType) == "Number";
+    const bool step = opcode == kOpDup || opcode == kOpIncrement || opcode == kOpDecrement ||
+                      opcode == kOpIncrementI || opcode == kOpDecrementI;
+    return !store && !numberReturned && !step && !IsConversion(opcode);
+}
+
 } // namespace
 
 std::string OperatorSymbol(OperatorCode op) { return CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)); }
@@ -175,7 +209,18 @@ void HandleTypeOf(AS3MethodContext& m)
 
 void HandleConvert(AS3MethodContext& m)
 {
-    if (const char* call = SourceConversionType(m); call && !m.operands.empty()) {
+    const char* call = SourceConversionType(m);
+    if (!call && IsSourceNumberConversion(m)) {
+        const std::unique_ptr<CSWFOperand> value = m.PopOperand();
+        // A compiler types +s as the String s is, and converts Number(s) alone;
+        // Number(x) of any other value is a call, +x a conversion.
+        const bool text = value->valueType == VT_STRING || value->typeName == "String";
+        std::string converted = text ? "Number(" + value->text + ")"
+                                     : "+" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), true);
+        m.PushOperand(MakeCappedAs3Operand(std::move(converted), VT_DOUBLE, OF_SIDE_EFFECT));
+        return;
+    }
+    if (call && !m.operands.empty()) {
         const std::unique_ptr<CSWFOperand> value = m.PopOperand();
         m.PushOperand(MakeCappedAs3Operand(std::string(call) + "(" + value->text + ")", OperandValueType(m.Argument()),
                                OF_SIDE_EFFECT));

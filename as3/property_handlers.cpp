@@ -33,6 +33,13 @@ void StepAsSum(CSWFOperand& value)
     kvx::CapExpressionText(value.text);
 }
 
+bool IsNumberLiteral(const CSWFOperand& value)
+{
+    const bool numeric = value.valueType == VT_INTEGER || value.valueType == VT_UINT || value.valueType == VT_DOUBLE ||
+                         value.valueType == VT_FLOAT;
+    return numeric && value.IsPlainValue();
+}
+
 } // namespace
 
 void AddAssignment(AS3MethodContext& m, uint16_t code, std::unique_ptr<CSWFOperand> target,
@@ -210,7 +217,8 @@ std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multinam
                 // Members of this class print short, imported or not.
                 name = m.names.LocalName(multiname);
                 if (isSuper) prefix = "super";
-            } else if (object->IsExpression()) {
+            } else if (object->IsExpression() || IsNumberLiteral(*object)) {
+                // 255.toString() would read "255." as the number: (255).toString().
                 prefix = "(" + prefix + ")";
             }
         }
@@ -242,7 +250,7 @@ std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multinam
         return text;
     }
     // A name in a namespace the block declares is qualified by it: o.ns::name.
-    if (qualifier.empty() && m.names.Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
+    if (qualifier.empty() && IsUserNamespaceKind(m.names.Pool().GetQualifiedNamespaceKind(multiname)))
         qualifier = m.names.DeclaredNamespaceText(multiname.ns, false);
     if (!qualifier.empty()) {
         const std::string shortName = m.names.StripAttributeMark(m.names.LocalName(multiname));

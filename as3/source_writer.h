@@ -88,8 +88,11 @@ public:
     // A constant whose value is a namespace is that namespace's definition:
     // "access namespace name = uri;" (false for any other trait).
     bool WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait);
+    // Without a uri (null): "access namespace name;".
     void WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const std::string& access,
-                                   const std::string& name, const std::string& uri);
+                                   const std::string& name, const std::string* uri);
+    // The URI a namespace constant's text gives; null for one declared without.
+    const std::string* DeclaredUri(const AS3TraitInfo& trait) const;
     // A member's namespace as the class being written names it, imported from its package.
     std::string NamespaceText(const AS3NamespaceDeclaration& space);
     // One function: signature, then the body in the output mode.

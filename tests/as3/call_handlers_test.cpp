@@ -91,6 +91,27 @@ TEST(As3CallHandlers, CallsPrintTheirReceiverNameAndArguments)
     });
 }
 
+TEST(As3CallHandlers, NumberLiteralReceiversKeepTheirParentheses)
+{
+    const auto toString = [](AbcAsm& a, AbcCode& c) {
+        c.Op(op::kPushByte).U8(16).Op(op::kCallProperty).U30(a.QName("", "toString")).U30(1);
+    };
+    ExpectExpressions({
+        {"a short", [&](AbcAsm& a, AbcCode& c) { c.Op(op::kPushShort).U30(255); toString(a, c); },
+         "(255).toString(16)"},
+        {"a negative byte", [&](AbcAsm& a, AbcCode& c) { Byte(0xFF)(a, c); toString(a, c); },
+         "(-1).toString(16)"},
+        {"the call negated", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kPushShort).U30(255);
+             toString(a, c);
+             c.Op(op::kNegate);
+         }, "-(255).toString(16)"},
+        {"a property of a literal", [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kPushByte).U8(7).Op(op::kGetProperty).U30(a.QName("", "constructor"));
+         }, "(7).constructor"},
+    });
+}
+
 TEST(As3CallHandlers, PropertyCalledOnTheLocalItIsReadFromIsAMethodCall)
 {
     // o.run() with o kept in a temporary for the receiver: not o.o.run(), and the
@@ -204,6 +225,17 @@ TEST(As3CallHandlers, ObjectAndArrayLiterals)
              Byte(3)(a, c);
              c.Op(op::kNewObject).U30(3);
          }, "{\"a b\":1, \"{\":2, \"1x\":3}"},
+        {"object with keys that are reserved words", [](AbcAsm& a, AbcCode& c) {
+             String("null")(a, c);
+             Byte(1)(a, c);
+             String("void")(a, c);
+             Byte(2)(a, c);
+             String("default")(a, c);
+             Byte(3)(a, c);
+             String("each")(a, c);
+             Byte(4)(a, c);
+             c.Op(op::kNewObject).U30(4);
+         }, "{\"null\":1, \"void\":2, \"default\":3, each:4}"},
         {"empty object", [](AbcAsm&, AbcCode& c) { c.Op(op::kNewObject).U30(0); }, "{}"},
         {"array", [](AbcAsm&, AbcCode& c) {
              c.Op(op::kPushByte).U8(1).Op(op::kGetLocal2).Op(op::kPushByte).U8(3).Op(op::kNewArray).U30(3);

@@ -289,6 +289,31 @@ TEST(AS3ClassWriter, MembersKeepTheirUserNamespaces)
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
+// namespace plumbing; without a URI: the compiler makes it package internal
+// under a URI of its own, which no import or declaration may write.
+TEST(AS3ClassWriter, ANamespaceDeclaredWithoutUriQualifiesItsMembers)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t plumbing = abc.Namespace(kInternalNs, "Main/plumbing");
+    const uint32_t open = abc.QName(plumbing, "open");
+    const uint32_t reads = MethodWithBody(abc, {}, {0x60, uint8_t(open), 0x48});  // getlex, returnvalue
+    AbcTrait declaration = AbcTrait::Slot(abc.QName("", "plumbing"), 0, plumbing, kInternalNs);
+    declaration.kind = 6;
+    abc.AddClass({.name = abc.QName("", "Main"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {}, {}),
+                  .instanceTraits = {AbcTrait::Slot(open, abc.QName("", "String")),
+                                     AbcTrait::Method(1, abc.QName("", "state"), reads)},
+                  .classInit = abc.AddMethod({}),
+                  .staticTraits = {declaration}});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {"        public namespace plumbing;\r\n", "        plumbing var open:String;\r\n",
+                             "            return plumbing::open;\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("import"), std::string::npos) << text;
+}
+
 TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
 {
     OneClass c;

@@ -68,6 +68,29 @@ TEST(As3DecompilerLoop, ConditionalValueKeepsItsSideEffects)
               Texts{"param1 = !(param2 < param3) ? (this.f()) : (this.f(), 7)"});
 }
 
+TEST(As3DecompilerLoop, ConditionsThatAssignOrChooseKeepTheirParentheses)
+{
+    AbcAsm abc;
+    const uint32_t f = abc.QName("", "f");
+    AbcCode code;
+    const auto second = code.NewLabel(), end = code.NewLabel();
+    code.Op(op::kGetLocal0).Op(op::kCallProperty).U30(f).U30(0).Op(op::kDup).Op(op::kSetLocal2);
+    code.Branch(op::kIfFalse, second).Op(op::kPushByte).U8(1).Branch(op::kJump, end);
+    code.Bind(second).Op(op::kPushByte).U8(2).Bind(end).Op(op::kSetLocal1);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+              Texts{"param1 = (param2 = this.f()) ? 1 : 2"});
+
+    AbcCode nested;
+    const auto inner = nested.NewLabel(), picked = nested.NewLabel(), other = nested.NewLabel(),
+               done = nested.NewLabel();
+    nested.Op(op::kGetLocal1).Branch(op::kIfFalse, inner).Op(op::kGetLocal2).Branch(op::kJump, picked);
+    nested.Bind(inner).Op(op::kGetLocal3).Bind(picked).Branch(op::kIfFalse, other);
+    nested.Op(op::kPushByte).U8(1).Branch(op::kJump, done).Bind(other).Op(op::kPushByte).U8(2);
+    nested.Bind(done).Op(op::kSetLocal1);
+    EXPECT_EQ(DecompiledMethod(abc, nested.Finish(), test::ThreeParams()).Texts(),
+              Texts{"param1 = (param1 ? param2 : param3) ? 1 : 2"});
+}
+
 TEST(As3DecompilerLoop, IfElseKeepsItsBranchAndJump)
 {
     AbcAsm abc;

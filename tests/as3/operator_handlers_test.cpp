@@ -137,8 +137,49 @@ TEST(As3OperatorHandlers, ConversionsTheSourceWroteAreCalls)
         code.Op(op::kGetLocal1);
         for (const uint8_t conversion : c.conversions) code.Op(conversion);
         code.Op(op::kReturnValue);
-        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), (std::vector<std::string>{c.expected}))
+        test::AbcMethod returnsNumber = test::ThreeParams();
+        returnsNumber.returnType = abc.QName("", "Number");
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), returnsNumber).Texts(), (std::vector<std::string>{c.expected}))
             << c.expected;
+    }
+}
+
+// +x: a number conversion where no store, return of a Number or step needs one.
+TEST(As3OperatorHandlers, UnaryPlusOfAValueThatIsNoNumberIsKept)
+{
+    constexpr uint8_t kConvertD = 0x75;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> code;
+        uint32_t returnType;  // 0: *, 1: Number
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"added", {op::kGetLocal1, kConvertD, op::kPushByte, 1, op::kAdd, op::kReturnValue}, 0,
+         "return (+param1 + 1)"},
+        {"returned as *", {op::kGetLocal1, kConvertD, op::kReturnValue}, 0, "return +param1"},
+        {"returned as Number", {op::kGetLocal1, kConvertD, op::kReturnValue}, 1, "return param1"},
+        {"stored", {op::kGetLocal1, kConvertD, op::kSetLocal2}, 0, "param2 = param1"},
+        {"of a product", {op::kGetLocal1, op::kGetLocal2, op::kMultiply, kConvertD, op::kPushByte, 1, op::kAdd,
+                          op::kReturnValue}, 0, "return param1 * param2 + 1"},
+        {"of an int", {op::kPushByte, 3, kConvertD, op::kGetLocal1, op::kAdd, op::kReturnValue}, 0,
+         "return 3 + param1"},
+        {"a string", {op::kPushString, 1, kConvertD, op::kReturnValue}, 0, "return Number(\"3\")"},
+        {"a sum", {op::kGetLocal1, op::kGetLocal2, op::kAdd, kConvertD, op::kReturnValue}, 0,
+         "return +(param1 + param2)"},
+        {"a side of c ? a : b", {op::kGetLocal3, op::kIfFalse, 6, 0, 0, op::kGetLocal1, kConvertD, op::kJump, 1, 0, 0,
+                                 op::kGetLocal2, op::kReturnValue}, 0, "return param3 ? param1 : param2"},
+        {"stepped", {op::kGetLocal1, kConvertD, op::kIncrement, op::kSetLocal1}, 0, "param1++"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        for (const uint8_t byte : c.code) code.U8(byte);
+        abc.String("3");
+        test::AbcMethod method = test::ThreeParams();
+        if (c.returnType) method.returnType = abc.QName("", "Number");
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), method).Texts(), (std::vector<std::string>{c.expected}))
+            << c.name;
     }
 }
 
