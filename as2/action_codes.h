@@ -26,12 +26,14 @@ inline constexpr uint8_t kActionCloneSprite = 0x24;
 inline constexpr uint8_t kActionStartDrag = 0x27;
 inline constexpr uint8_t kActionEndDrag = 0x28;
 inline constexpr uint8_t kActionThrow = 0x2A;
+inline constexpr uint8_t kActionImplements = 0x2C;
 inline constexpr uint8_t kActionDefineLocal = 0x3C;
 inline constexpr uint8_t kActionReturn = 0x3E;
 inline constexpr uint8_t kActionInitArray = 0x42;
 inline constexpr uint8_t kActionInitObject = 0x43;
 inline constexpr uint8_t kActionGetMember = 0x4E;
 inline constexpr uint8_t kActionSetMember = 0x4F;
+inline constexpr uint8_t kActionExtends = 0x69;
 inline constexpr uint8_t kActionGotoFrame = 0x81;
 inline constexpr uint8_t kActionGetUrl = 0x83;
 inline constexpr uint8_t kActionStoreRegister = 0x87;
@@ -50,5 +52,7 @@ inline constexpr uint8_t kActionDefineFunction = 0x9B;
 inline constexpr uint8_t kActionIf = 0x9D;
 inline constexpr uint8_t kActionCall = 0x9E;
 inline constexpr uint8_t kActionGotoFrame2 = 0x9F;
+// GotoFrame2 flags: a scene bias follows them.
+inline constexpr uint8_t kGotoFrameSceneBias = 0x02;
 
 } // namespace kvx

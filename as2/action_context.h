@@ -67,6 +67,8 @@ struct ActionContext {
         uint32_t ifOffset = 0;
         uint32_t jumpOffset = 0;
         uint32_t endOffset = 0;
+        // The stack height at the Jump: the join must find one value more.
+        size_t jumpDepth = 0;
     };
 
     struct TryRecord {
@@ -185,6 +187,9 @@ struct ActionContext {
     // The furthest offset a branch decoded so far leads to.
     uint32_t FurthestBranchTarget = 0;
     uint32_t unreachedStart = 0;
+    // Branches that join with other than one value each: no expression
+    // pairs them, so the block is shown as p-code.
+    bool unpairedJoin = false;
 };
 
 namespace as2 {

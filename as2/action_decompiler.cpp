@@ -5,6 +5,7 @@
 #include "as2/action_table.h"
 #include "as2/block_ends.h"
 #include "as2/handler_steps.h"
+#include "as2/reachability.h"
 #include "script/expression_text.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ void DecodeActions(ActionContext& cx)
     const kvx::ExpressionTextBudget textBudget(cx.codeLength);
 
     const std::array<ActionHandler, 256>& handlers = As2ActionTable();
+    const std::vector<uint32_t> leftOut = ActionsLeftOut(cx.codeBytes.data(), cx.codeLength);
+    auto nextLeftOut = leftOut.begin();
     while (cx.pc < cx.codeLength) {
         if (cx.PendingIfFrameLoadedCount > 0) {
             --cx.PendingIfFrameLoadedCount;
@@ -47,7 +50,10 @@ void DecodeActions(ActionContext& cx)
         cx.ActionLength = code >= 0x80 ? cx.ReadU16() : 0;
         cx.pc = std::min(cx.pc, cx.codeLength);
         const uint32_t payloadStart = cx.pc;
-        if (cx.CheckJumpIntoAction()) handlers[code](cx);
+        // Actions no path runs are left out of the source.
+        while (nextLeftOut != leftOut.end() && *nextLeftOut < cx.ActionStart) ++nextLeftOut;
+        const bool shown = nextLeftOut == leftOut.end() || *nextLeftOut != cx.ActionStart;
+        if (cx.CheckJumpIntoAction() && shown) handlers[code](cx);
         ++cx.ActionCounter;
         if (code == kActionEnd && cx.pc < cx.codeLength && EndStopsTheBlock(cx)) {
             cx.unreachedStart = cx.pc;

@@ -46,6 +46,7 @@ public:
     // the player runs none of the actions from here on. The code end when
     // the walk went through.
     uint32_t GetUnreachedStart() const { return context_.unreachedStart; }
+    bool HasUnpairedJoin() const { return context_.unpairedJoin; }
     const StatementList& GetStatements() const { return context_.statementProgram.Statements(); }
 
     // Set by the member handlers when the block defines an ActionScript 2 class.

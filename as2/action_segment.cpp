@@ -101,10 +101,12 @@ void CSWFActionSegment::RenderActions(RenderMode mode)
         decompiler.WriteListing(mode == RM_PCODE_BYTES);
     }
     const uint8_t level = WriteHeader();
-    if (mode == RM_SOURCE) {
+    if (mode == RM_SOURCE && decompiler.HasUnpairedJoin()) {
+        WriteActionsAsComments(0, level, "// Branches join with values no expression pairs: the p-code instead");
+    } else if (mode == RM_SOURCE) {
         WriteStatements(decompiler, 0, decompiler.GetCodeEnd(), level);
         if (decompiler.GetUnreachedStart() < decompiler.GetCodeEnd())
-            WriteUnreachedActions(decompiler.GetUnreachedStart(), level);
+            WriteActionsAsComments(decompiler.GetUnreachedStart(), level, "// Never run: the actions after the End action");
     } else
         WriteListingText(decompiler);
     WriteClosing();
@@ -145,7 +147,7 @@ void CSWFActionSegment::WriteClosing()
     }
 }
 
-void CSWFActionSegment::WriteUnreachedActions(uint32_t from, uint8_t level)
+void CSWFActionSegment::WriteActionsAsComments(uint32_t from, uint8_t level, std::string_view note)
 {
     CSWFActionDecompiler listing(data_, length_, swfVersion_);
     listing.WriteListing(false);
@@ -155,7 +157,7 @@ void CSWFActionSegment::WriteUnreachedActions(uint32_t from, uint8_t level)
         output_ += kvx::Comment(text);
         output_ += "\r\n";
     };
-    writeComment("// Never run: the actions after the End action");
+    writeComment(note);
     int lineNumber = 0;
     for (const auto& line : listing.GetListing()) {
         ++lineNumber;

@@ -95,9 +95,9 @@ public:
 
     // The decompiler's p-code lines with their labels.
     void WriteListingText(CSWFActionDecompiler& decompiler);
-    // The p-code of the actions from `from` on, as comments: the source
-    // shows what a block holds but never runs.
-    void WriteUnreachedActions(uint32_t from, uint8_t level);
+    // The p-code of the actions from `from` on, as comments after the note:
+    // what a block holds but never runs, or what no source can show.
+    void WriteActionsAsComments(uint32_t from, uint8_t level, std::string_view note);
 
 private:
     void Render(RenderMode mode);

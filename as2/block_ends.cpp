@@ -129,6 +129,7 @@ void CloseConditionalExpressions(ActionContext& cx)
 void JoinConditionalExpression(ActionContext& cx)
 {
     const PendingConditional pending = cx.PendingConditionals.back();
+    if (cx.operandStack.size() != pending.jumpDepth + 1) cx.unpairedJoin = true;
     const StatementList::iterator falseBranch = cx.FindStatementFromEnd(pending.ifOffset);
     const StatementList::iterator trueBranch = cx.FindStatementFromEnd(pending.jumpOffset);
     const StatementList::iterator after = cx.FindStatementFromEnd(pending.endOffset);

@@ -273,18 +273,34 @@ void as2::NoteAccessorProperty(ActionContext& cx, const std::string& property)
 void as2::ActionExtends(ActionContext& cx)
 {
     const std::unique_ptr<CSWFOperand> superclass = cx.PopOperand();
-    cx.PopOperand();
+    const std::unique_ptr<CSWFOperand> subclass = cx.PopOperand();
+    if (!cx.ClassMode) {
+        // No class to show it in: what the action does, written out.
+        const std::string super = superclass->FormatAsOperand(0, false);
+        cx.AddActionStatement(SK_PLAIN, kActionExtends,
+                              kvx::JoinText({subclass->FormatAsOperand(0, false), ".prototype = {__proto__: ", super,
+                                             ".prototype, __constructor__: ", super, "};"}));
+    }
     cx.ClassRecord.HasExtends = 1;
     cx.ClassRecord.ExtendsNames.push_back(superclass->text);
 }
 
 void as2::ActionImplements(ActionContext& cx)
 {
-    cx.PopOperand(); // the constructor
+    const std::unique_ptr<CSWFOperand> constructor = cx.PopOperand();
     // The count is the operand's 32-bit value; only interfaces on the stack are taken.
     const uint32_t count = CapElementCount(cx.PopOperand()->GetUInt());
+    const Arguments interfaces = cx.PopArguments(count);
+    if (!cx.ClassMode) {
+        // No statement of the language says it: a comment naming what instanceof now accepts.
+        std::string names;
+        for (const std::unique_ptr<CSWFOperand>& interface : interfaces)
+            names += (names.empty() ? "" : ", ") + interface->GetUnquotedText();
+        cx.AddActionStatement(SK_PLAIN, kActionImplements,
+                              kvx::Comment("// " + constructor->GetUnquotedText() + " implements " + names));
+    }
     cx.ClassRecord.HasImplements = 1;
-    for (const std::unique_ptr<CSWFOperand>& interface : cx.PopArguments(count)) {
+    for (const std::unique_ptr<CSWFOperand>& interface : interfaces) {
         std::string_view text = interface->text;
         if (text.starts_with(kGlobalPrefix)) text.remove_prefix(kGlobalPrefix.size());
         cx.ClassRecord.ImplementsNames.emplace_back(text);

@@ -78,7 +78,8 @@ void as2::ActionDelete2(ActionContext& cx)
 {
     const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
     auto deletion = std::make_unique<CSWFOperand>();
-    deletion->text = kvx::JoinText({kvx::Keyword("delete"), " ", name->GetUnquotedText()});
+    // A name the script computes is deleted through eval.
+    deletion->text = kvx::JoinText({kvx::Keyword("delete"), " ", name->GetEvalText()});
     deletion->flags = OF_SIDE_EFFECT;
     cx.PushOperand(std::move(deletion));
 }

@@ -27,6 +27,12 @@ std::string PropertyName(int number)
     return kvx::FormatInt(number);
 }
 
+// A computed index stays as the script computes it.
+std::string PropertyText(const CSWFOperand& number)
+{
+    return number.IsConstantLiteral() ? PropertyName(number.GetIntValue()) : number.text;
+}
+
 // A frame label or target name between quotes as the movie gives it, not escaped.
 std::string QuotedAsGiven(const std::string& text)
 {
@@ -65,8 +71,19 @@ void as2::ActionGotoFrame(ActionContext& cx)
 
 void as2::ActionGotoFrame2(ActionContext& cx)
 {
-    // The scene bias that follows the flags is never shown.
     const uint8_t flags = cx.ReadU8();
+    // The frame the script names counts from the scene the bias starts.
+    // A label names its frame whatever the scene.
+    const CSWFOperand* named = cx.PeekOperand();
+    const bool label = named->IsConstantLiteral() && named->valueType == VT_STRING;
+    if (flags & kGotoFrameSceneBias && !label) {
+        auto bias = std::make_unique<CSWFOperand>();
+        bias->valueType = VT_INTEGER;
+        bias->SetInt(cx.ReadU16());
+        bias->text = kvx::FormatInt(bias->GetInt());
+        cx.PushOperand(std::move(bias));
+        BuildBinaryOperation(cx, OP_ADD, false);
+    }
     std::unique_ptr<CSWFOperand> frame = cx.PopOperand();
     frame->text =
         kvx::JoinText({flags & kGotoFramePlay ? "gotoAndPlay(" : "gotoAndStop(", kvx::InsertedText(*frame), ");"});
@@ -86,9 +103,9 @@ void as2::ActionGetProperty(ActionContext& cx)
 {
     const std::unique_ptr<CSWFOperand> number = cx.PopOperand();
     CSWFOperand* target = cx.PeekOperand();
-    const std::string name = PropertyName(number->GetIntValue());
+    const std::string name = PropertyText(*number);
     // A property of the clip the script runs in.
-    if (target->text == "\"\"")
+    if (target->text == "\"\"" && number->IsConstantLiteral())
         target->text = name;
     else
         target->text = kvx::JoinText({"getProperty(", kvx::InsertedText(*target), ", ", name, ")"});
@@ -100,7 +117,7 @@ void as2::ActionSetProperty(ActionContext& cx)
     std::unique_ptr<CSWFOperand> value = cx.PopOperand();
     std::unique_ptr<CSWFOperand> number = cx.PopOperand();
     std::unique_ptr<CSWFOperand> target = cx.PopOperand();
-    const std::string name = PropertyName(number->GetIntValue());
+    const std::string name = PropertyText(*number);
     CSWFStatement* statement = cx.AddActionStatement(
         SK_PLAIN, kActionSetProperty, kvx::JoinText({"setProperty(", target->text, ", ", name, ", ", value->text, ");"}));
     statement->children.push_back(std::move(target));
@@ -182,7 +199,8 @@ void as2::ActionSetTarget2(ActionContext& cx)
 {
     std::unique_ptr<CSWFOperand> target = cx.PopOperand();
     CSWFStatement* statement = nullptr;
-    if (target->text.empty()) {
+    // Undefined reads as the empty path: back to the clip itself.
+    if (target->text.empty() || target->text == kvx::Keyword("undefined")) {
         statement = cx.AddActionStatement(SK_END_TELL_TARGET, kActionSetTarget2, "// End of TellTarget");
         --cx.TellTargetDepth;
     } else if (target->text == "_target") {

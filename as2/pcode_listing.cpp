@@ -25,7 +25,6 @@ namespace {
 constexpr size_t kListingWrap = 1024;
 constexpr std::string_view kPoolContinuation = "\r\n\t              ";
 constexpr uint8_t kListingCatchInRegister = 0x04;
-constexpr uint8_t kGotoFrameSceneBias = 0x02;
 
 std::string Hex(unsigned value, int digits)
 {

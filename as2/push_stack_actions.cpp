@@ -83,6 +83,8 @@ std::unique_ptr<CSWFOperand> as2::ReadPushValue(ActionContext& cx, const std::ve
     case VT_REGISTER: {
         const uint8_t number = cx.ReadU8();
         operand = cx.CopyOperand(cx.registers[number]);
+        // A register nothing stored to holds undefined.
+        if (operand->text.empty()) operand->text = kvx::Keyword("undefined");
         operand->valueType = VT_REGISTER;
         operand->value = number;
         // An assignment kept as the register's value is evaluated where

@@ -93,13 +93,14 @@ TEST(DecodeLoop, UnknownAndUndecodedActionsAreSkippedByTheirLength)
                           .Op(0x02)
                           .Begin(0xC0).U32(0x17171717).End()   // unknown, payload of Pop codes
                           .Begin(0xC1).U16(5).End()            // unknown too
-                          .Op(0x69)                            // extends: class recognition decodes it
+                          .Op(0x69)                            // extends, outside a class: written out
                           .Push({V::Int(4)})
                           .Op(kPop)
                           .Bytes();
     DecompilerProbe probe(code);
     probe.Decompile(true);
-    EXPECT_EQ(Texts(probe.GetStatements()), Strings({"4;"}));
+    EXPECT_EQ(Texts(probe.GetStatements()),
+              Strings({"null.prototype = {__proto__: null.prototype, __constructor__: null};", "4;"}));
     EXPECT_EQ(probe.ActionCounter, 6);
 }
 

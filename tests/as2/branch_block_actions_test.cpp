@@ -135,11 +135,12 @@ TEST_F(PreparedBody, JumpFollowedByPopIsAReturn)
 TEST_F(PreparedBody, JumpIntoTheNopTailReturnsNothing)
 {
     // Without the final return the restores are the tail; they become Nops.
-    // A jump to the body's end offset itself is no return.
+    // A jump to the body's end offset itself is no return; the stop after
+    // it is never run.
     Begin().Jump("tail").Jump("end").Op(kStop).Label("tail");
     code.Raw({0x87, 0x01, 0x00, 0x02, 0x17, 0x87, 0x01, 0x00, 0x01, 0x17}).Label("end").Op(kStop);
     EXPECT_EQ(DecodeVisible(code.Bytes()),
-              Strings({"function f()", "return;", "// Jump to 37", "stop ();", "// End of the function", "stop ();"}));
+              Strings({"function f()", "return;", "// Jump to 37", "// End of the function", "stop ();"}));
 }
 
 // Jumps whose epilogue test reads around targets at both ends of the code.
@@ -193,7 +194,8 @@ TEST(BlockActions, TryCatchesIntoANameOrARegister)
     DecompilerProbe named(tryBlock(false).Bytes());
     named.Decompile(true);
     EXPECT_EQ(Texts(named.GetStatements()),
-              Strings({"try", "stop ();", "// End of try", "catch (e)", "trace ();", "// End of catch", "stop ();"}));
+              Strings({"try", "stop ();", "// End of try", "catch (e)", "trace (undefined);", "// End of catch",
+                       "stop ();"}));
     const CSWFStatement& head = *named.GetStatements().front();
     EXPECT_EQ(head.kind, SK_TRY);
     EXPECT_EQ(head.offset, 12u); // the try body, not the action

@@ -215,7 +215,8 @@ TEST(ClassRecognition, ImplementsTakesInterfacesBelowTheCount)
         probe.Decompile(true);
         EXPECT_EQ(probe.ClassRecord.ImplementsNames, c.names) << c.count;
         EXPECT_EQ(probe.ClassRecord.HasImplements, 1);
-        EXPECT_TRUE(probe.GetStatements().empty());
+        // Outside a class the action is written out as well.
+        EXPECT_EQ(probe.GetStatements().size(), 1u);
     }
 }
 

@@ -114,7 +114,8 @@ TEST(FunctionActions, DefineFunction2NamesItsRegisters)
     all.Label("f.end").Op(kStop);
     EXPECT_EQ(DecodeTexts(all.Bytes()),
               Strings({"function f()", "trace (this);", "trace (arguments);", "trace (super);", "trace (_root);",
-                       "trace (_parent);", "trace (_global);", "trace ();", "// End of the function", "stop ();"}));
+                       "trace (_parent);", "trace (_global);", "trace (undefined);", "// End of the function",
+                       "stop ();"}));
 }
 
 // push r1 r2 saves the registers; the pairs before the final push r0 and

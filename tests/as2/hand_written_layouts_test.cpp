@@ -17,9 +17,9 @@ using namespace test::action_codes;
 using test::ActionAsm;
 using test::ExpectSources;
 using test::Read;
+using test::TraceOf;
 using V = test::PushValue;
 
-ActionAsm& TraceOf(ActionAsm& code, V value) { return code.Push({value}).Op(kTrace); }
 // name = name + 1, the way a Flash 5 compiler writes name++.
 ActionAsm& IncrementVariable(ActionAsm& code, const char* name)
 {

@@ -59,8 +59,8 @@ TEST(MovieControlActions, FrameNavigation)
         {std::move(ActionAsm().Begin(kGotoFrame).U16(0xFFFF).End()), {"gotoAndStop(65536);"}},
         {std::move(ActionAsm().Push({V::Int(5)}).Begin(kGotoFrame2).U8(1).End()), {"gotoAndPlay(5);"}},
         {std::move(ActionAsm().Push({V::Str("x")}).Begin(kGotoFrame2).U8(0).End()), {"gotoAndStop(\"x\");"}},
-        // The scene bias is skipped, never shown.
-        {std::move(ActionAsm().Push({V::Int(2)}).Begin(kGotoFrame2).U8(3).U16(7).End()), {"gotoAndPlay(2);"}},
+        // The scene bias adds to the frame.
+        {std::move(ActionAsm().Push({V::Int(2)}).Begin(kGotoFrame2).U8(3).U16(7).End()), {"gotoAndPlay(2 + 7);"}},
         {std::move(ActionAsm().Begin(kGotoLabel).Str("intro").End()), {"gotoAndStop(\"intro\");"}},
         {std::move(ActionAsm().Push({V::Str("f")}).Op(kCall)), {"call(\"f\");"}},
     };

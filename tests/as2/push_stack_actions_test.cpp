@@ -48,7 +48,7 @@ TEST(Push, ValueTextsByType)
         {V::Float(-0.25f), "-0.25"},
         {V::Null(), "null"},
         {V::Undefined(), "undefined"},
-        {V::Register(7), ""}, // a register nothing was stored in
+        {V::Register(7), "undefined"}, // a register nothing was stored in
         {V::Bool(true), "true"},
         {V::Bool(false), "false"},
         {V::Double(0.5), "0.5"},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 #include "support/as2_source.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ struct SourceCase {
     // Lines end with "\n" here; the source ends them with CR LF.
     const char* source;
 };
+
+// Push the value, then Trace.
+inline ActionAsm& TraceOf(ActionAsm& code, PushValue value) { return code.Push({value}).Op(action_codes::kTrace); }
 
 inline std::string WithCrLf(std::string_view text)
 {

@@ -1,0 +1,156 @@
+// Layouts a protector or a hand-written movie makes and no compiler does:
+// dead code, values left across branches, registers nothing stored. The
+// source must mean what the bytecode does.
+#include "source_cases.h"
+
+#include "support/action_asm.h"
+#include "support/action_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kvx {
+
+namespace {
+
+using namespace test::action_codes;
+
+using test::ActionAsm;
+using test::ExpectSources;
+using test::Read;
+using test::TraceOf;
+using V = test::PushValue;
+
+
+TEST(ProtectedLayouts, ARegisterNothingStoredIsUndefined)
+{
+    ExpectSources({
+        {"traced", [](ActionAsm& c) { TraceOf(c, V::Register(3)); }, "trace (undefined);\n"},
+        {"assigned", [](ActionAsm& c) { c.Push({V::Str("x"), V::Register(2)}).Op(kSetVariable); }, "x = undefined;\n"},
+        {"in a sum",
+         [](ActionAsm& c) { c.Push({V::Str("x"), V::Register(0), V::Int(1)}).Op(kAdd2).Op(kSetVariable); },
+         "x = undefined + 1;\n"},
+    });
+}
+
+
+// if (c) trace("t"); else trace("e"); with `junk` between the then-branch's
+// jump and the else label.
+std::function<void(ActionAsm&)> IfElseWithJunk(std::function<void(ActionAsm&)> junk)
+{
+    return [junk](ActionAsm& c) {
+        Read(c, "c").Op(kNot).If("else");
+        TraceOf(c, V::Str("t")).Jump("end");
+        junk(c);
+        c.Label("else");
+        TraceOf(c, V::Str("e")).Label("end");
+    };
+}
+
+TEST(ProtectedLayouts, CodeNoPathReachesIsLeftOut)
+{
+    const char* ifElse = "if (c)\n{\n    trace (\"t\");\n}\nelse\n{\n    trace (\"e\");\n} // end else\n";
+    ExpectSources({
+        {"two traces before the else", IfElseWithJunk([](ActionAsm& c) { TraceOf(c, V::Str("dead")); TraceOf(c, V::Int(2)); }),
+         ifElse},
+        {"a stray value and a store",
+         IfElseWithJunk([](ActionAsm& c) { c.Push({V::Str("x"), V::Int(1)}).Op(kSetVariable).Push({V::Int(4)}); }),
+         ifElse},
+        {"junk after a jump over it",
+         [](ActionAsm& c) {
+             c.Jump("live");
+             TraceOf(c, V::Str("dead")).Op(kStop);
+             c.Label("live");
+             TraceOf(c, V::Str("live"));
+         },
+         "trace (\"live\");\n"},
+        {"junk after a backward jump",
+         [](ActionAsm& c) {
+             c.Label("top");
+             Read(c, "a").Op(kNot).If("end");
+             TraceOf(c, V::Int(1)).Jump("top");
+             TraceOf(c, V::Str("dead"));
+             c.Label("end").Op(kStop);
+         },
+         "while (a)\n{\n    trace (1);\n} // end while\nstop ();\n"},
+    });
+}
+
+
+TEST(ProtectedLayouts, NoActionIsDroppedSilently)
+{
+    ExpectSources({
+        {"extends outside a class",
+         [](ActionAsm& c) {
+             Read(c, "Sub");
+             Read(c, "Base").Op(kExtends);
+         },
+         "Sub.prototype = {__proto__: Base.prototype, __constructor__: Base};\n"},
+        {"implements outside a class",
+         [](ActionAsm& c) {
+             Read(c, "I");
+             Read(c, "J");
+             c.Push({V::Int(2)});
+             Read(c, "C").Op(kImplements);
+         },
+         "// C implements J, I\n"},
+        {"a goto with a scene bias",
+         [](ActionAsm& c) { c.Push({V::Int(5)}).Begin(kGotoFrame2).U8(3).U16(10).End(); },
+         "gotoAndPlay(5 + 10);\n"},
+        {"a computed frame with a scene bias",
+         [](ActionAsm& c) { Read(c, "n").Begin(kGotoFrame2).U8(2).U16(10).End(); },
+         "gotoAndStop(n + 10);\n"},
+        {"a computed property read",
+         [](ActionAsm& c) {
+             c.Push({V::Str("x"), V::Str("mc")});
+             Read(c, "i").Op(kGetProperty).Op(kSetVariable);
+         },
+         "x = getProperty(\"mc\", i);\n"},
+        {"a computed property set",
+         [](ActionAsm& c) {
+             c.Push({V::Str("mc")});
+             Read(c, "i").Push({V::Int(7)}).Op(kSetProperty);
+         },
+         "setProperty(\"mc\", i, 7);\n"},
+        {"a literal property read stays a name",
+         [](ActionAsm& c) { c.Push({V::Str("x"), V::Str(""), V::Int(1)}).Op(kGetProperty).Op(kSetVariable); },
+         "x = _y;\n"},
+        {"a delete of a computed name",
+         [](ActionAsm& c) { c.Push({V::Str("w"), V::Int(2)}).Op(kAdd2).Op(kDelete2).Op(kPop); },
+         "delete eval(\"w\" + 2);\n"},
+        {"a delete of a variable's value",
+         [](ActionAsm& c) { Read(c, "w").Op(kDelete2).Op(kPop); },
+         "delete eval(w);\n"},
+        {"a delete of a literal name", [](ActionAsm& c) { c.Push({V::Str("w")}).Op(kDelete2).Op(kPop); },
+         "delete w;\n"},
+    });
+}
+
+
+TEST(ProtectedLayouts, BranchesJoiningWithSeveralValuesAreShownAsPcode)
+{
+    ExpectSources({
+        {"each branch pushes a name and a value",
+         [](ActionAsm& c) {
+             Read(c, "c").If("true");
+             c.Push({V::Str("x"), V::Int(1)}).Jump("join").Label("true");
+             c.Push({V::Str("y"), V::Int(2)}).Label("join").Op(kSetVariable);
+         },
+         "// Branches join with values no expression pairs: the p-code instead\n// \t_push \"c\"\n"
+         "// \t_getVariable\n// \t_if true goto #6\n// \t_push \"x\" 1\n// \t_jump to #7\n// #6\t_push \"y\" 2\n"
+         "// #7\t_setVariable\n"},
+        {"one value each still reads as an expression",
+         [](ActionAsm& c) {
+             c.Push({V::Str("x")});
+             Read(c, "c").If("true");
+             c.Push({V::Int(1)}).Jump("join").Label("true");
+             c.Push({V::Int(2)}).Label("join").Op(kSetVariable);
+         },
+         "x = c ? 2 : 1;\n"},
+    });
+}
+
+} // namespace
+
+} // namespace kvx
