@@ -30,7 +30,8 @@ public:
             const std::clock_t start = std::clock();
             bytes = run();
             best = std::min(best, 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC);
-            peak = std::max(peak, PeakMemory() - before);
+            const uint64_t after = PeakMemory();
+            peak = std::max(peak, after > before ? after - before : 0);
         }
         const double mib = double(peak) / (1 << 20);
         std::printf("%-28s n=%6zu  cpu %9.1f ms (%5.2fx)  peak +%7.1f MiB (%5.2fx)  out %11llu bytes (%5.2fx)\n", name_, n,
