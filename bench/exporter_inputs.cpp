@@ -223,6 +223,23 @@ MovieBytes LongMotionTimelines(int sprites, int frames)
     return Finish(writer);
 }
 
+MovieBytes WrappingMotion(int shapes, int frames)
+{
+    constexpr int32_t kWidth = 550 * 20, kHeight = 400 * 20;
+    FMovieWriter writer;
+    std::vector<uint16_t> ids;
+    for (int s = 0; s < shapes; ++s) ids.push_back(AddRectangle(writer, 300 + 20 * s, 200, FColor(uint8_t(12 * s), 0, 255)));
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int s = 0; s < shapes; ++s) {
+            const int32_t x = (500 * s + frame * (400 + 70 * s)) % kWidth;
+            const int32_t y = (300 * s + frame * (250 + 30 * s)) % kHeight;
+            writer.AddTag(Place(uint16_t(s + 1), frame == 0 ? ids[size_t(s)] : 0, Translation(x, y)));
+        }
+        writer.AddTag(ShowFrame());
+    }
+    return Finish(writer);
+}
+
 MovieBytes LargeBitmaps(int count, int side)
 {
     FMovieWriter writer;

@@ -16,6 +16,10 @@ MovieBytes ManyComplexShapes(int shapes, int edges);
 // `sprites` sprites, each moving a rectangle along a line over `frames`
 // frames, all placed on the first frame.
 MovieBytes LongMotionTimelines(int sprites, int frames);
+// `shapes` distinct rectangles on the main timeline, each moved every frame
+// for `frames` frames along its own straight line that wraps at the edges
+// of the 550 x 400 stage.
+MovieBytes WrappingMotion(int shapes, int frames);
 // `count` 32-bit lossless bitmaps of side x side pixels (noise, so zlib has
 // work), each placed as a bitmap-filled rectangle.
 MovieBytes LargeBitmaps(int count, int side);

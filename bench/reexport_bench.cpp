@@ -1,10 +1,13 @@
 // Writing n class files (3 KB each, in 20 package folders) into a fresh
 // folder and again into the folder that holds them, as the class exports do
-// (one batch of replacements, synced once), and, for comparison, replacing
-// them file by file (a sync each). The folders are on the disk of the
-// temporary folder, not in memory, where a sync costs nothing.
+// (one batch of replacements), and, for comparison, replacing them file by
+// file (a sync each): wall time, as the syncs wait on the disk, then the
+// re-export's processor time, memory and bytes at n, 2n, 4n, 8n files. The
+// folders are on the disk of the temporary folder, not in memory, where a
+// sync costs nothing.
 //
 //   build/release/bench/bench_reexport
+#include "bench/growth.h"
 #include "exportkit/class_files.h"
 #include "support/fixtures.h"
 #include "util/file_replace_batch.h"
@@ -48,7 +51,7 @@ double Export(const fs::path& folder, size_t n, Writing writing)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void Measure(size_t n)
+void MeasureWall(size_t n)
 {
     constexpr int kRuns = 3;
     const test::ScratchDir dir(fs::temp_directory_path());
@@ -70,5 +73,16 @@ void Measure(size_t n)
 
 int main()
 {
-    for (size_t n : {500, 1000, 2000}) kvx::Measure(n);
+    namespace fs = std::filesystem;
+    for (size_t n : {250, 500, 1000, 2000}) kvx::MeasureWall(n);
+    const kvx::test::ScratchDir dir(fs::temp_directory_path());
+    kvx::bench::Growth growth("re-export of class files");
+    for (size_t n : {250, 500, 1000, 2000}) {
+        fs::remove_all(dir / "out");
+        kvx::Export(dir / "out", n, kvx::Writing::Batch);
+        growth.Measure(n, [&] {
+            kvx::Export(dir / "out", n, kvx::Writing::Batch);
+            return uint64_t(n * kvx::ClassText().size());
+        });
+    }
 }

@@ -1,9 +1,10 @@
 // Files replaced together. While a batch is open on a thread, WriteBufferToFile,
 // WritePiecesToFile and WriteStringToFile write each regular file to a temporary beside it;
-// Commit makes the temporaries durable with one sync of each file system they
-// lie on and only then renames them over their targets. A re-export of
-// thousands of files so waits on the disk once instead of once per file, and
-// an old file is still never replaced by a partial one. A batch that saw a
+// Commit makes the temporaries that replace old files durable, syncing only
+// those files, and only then renames them over their targets (and syncs their
+// folders). The disk starts writing each replacement as soon as it is written,
+// so a re-export of thousands of files does not wait for each file in turn,
+// and an old file is still never replaced by a partial one. A batch that saw a
 // failed write, or that is closed without a commit, removes its temporaries
 // and leaves every old file as it was.
 //
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -54,11 +54,11 @@ private:
     struct Pending {
         std::string temp;
         std::string target;
-        dev_t device = 0;
         bool replaces = false;
     };
 
     bool SyncReplacements() const;
+    void SyncReplacedFolders() const;
     void Close();
     void Discard();
 

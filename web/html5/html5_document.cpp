@@ -2,6 +2,7 @@
 
 #include "exportkit/export_context.h"
 #include "model/import/import_movie.h"
+#include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/shape/morph_shape.h"
 #include "model/shape/shape_parser.h"
@@ -132,6 +133,8 @@ bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline
     Json::Value root(Json::objectValue);
     root["FrameRect"] = BuildFrameRect(displayRect ? *displayRect : timeline.bounds);
     if (!BuildMovieHeader(movie, root)) return false;
+    // Every definition, placement and font looks its component up by id.
+    const zelLibrary::IdIndex index(*library_);
     maskIds_.clear();
     std::set<const CSWFTag*> visited;
     CollectMaskIds(timeline, visited);

@@ -114,6 +114,7 @@ void CSvgWriter::WriteSvgOfMovie(const CSWFParse& movie)
         keeper.analysis.MotionAnalysePrecision = 1;
         keeper.analysis.GenerateGuideLine = false;
         const ImportedMovie imported = ImportSWF(movie, SwfImportOptions{}, nullptr, std::move(library));
+        const zelLibrary::IdIndex index(*imported.library);
         const CSWFSpriteTag& root = *movie.GetRoot();
         const zelMatrix matrix = FirstFrameMatrix(root);
         // In the order of the movie's records, so that the output is the
