@@ -1,5 +1,6 @@
 // The dockable panes of the main window and their default layout.
 #include "app/shell/main_frame.h"
+
 #include <algorithm>
 #include <wx/msgdlg.h>
 
@@ -205,7 +206,7 @@ void CMainFrame::RestorePaneLayout()
 }
 
 // The explorer's widest dock that leaves the export pane its buttons and
-// some preview, but never narrower than its old default.
+// some preview, but never narrower than its narrow default.
 int CMainFrame::ExplorerRoom() const
 {
     const int room = GetClientSize().x - FromDIP(DefaultsOf(kExportId).resetSize.x) - FromDIP(kPreviewRoom);
@@ -226,8 +227,8 @@ void CMainFrame::ResetPaneLayout()
         if (!pane) continue;
         const PaneDefaults& defaults = DefaultsOf(pane->PaneId());
         wxAuiPaneInfo& info = panes_.GetPane(pane);
-        const wxSize size = pane == explorer_ ? wxSize(std::min(ExplorerRoom(), FromDIP(kWideExplorer)), FromDIP(defaults.resetSize.y))
-                                              : FromDIP(defaults.resetSize);
+        wxSize size = FromDIP(defaults.resetSize);
+        if (pane == explorer_) size.x = std::min(ExplorerRoom(), FromDIP(kWideExplorer));
         Docked(info.Dock(), defaults.dock).Layer(0).Row(0).Position(kPaneCount).BestSize(size);
     }
     panes_.GetPane(export_).Show();
