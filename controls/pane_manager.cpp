@@ -30,6 +30,7 @@ unsigned CaptionButtonTipId(int button, bool ctrlDown)
 
 PaneManager::PaneManager(wxWindow* managed) : wxAuiManager(managed)
 {
+    Bind(wxEVT_SIZE, &PaneManager::OnManagedSize, this);
     Bind(wxEVT_AUI_PANE_BUTTON, &PaneManager::OnPaneButton, this);
     Bind(wxEVT_AUI_PANE_CLOSE, &PaneManager::OnPaneClose, this);
     // A dock made anew may take up to half the window (wx allows a third), so
@@ -54,6 +55,31 @@ wxAuiToolBar* PaneManager::MinimizedBar()
 void PaneManager::KeepSize(wxAuiPaneInfo& info)
 {
     if (info.IsOk() && info.IsShown() && info.IsDocked() && info.window) info.BestSize(info.window->GetSize());
+}
+
+void PaneManager::LimitDockWidth(wxWindow* pane, std::function<int()> width)
+{
+    limitedPane_ = pane;
+    dockWidthLimit_ = std::move(width);
+}
+
+void PaneManager::OnManagedSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!limitedPane_ || !dockWidthLimit_) return;
+    const wxAuiPaneInfo& info = GetPane(limitedPane_);
+    if (!info.IsOk() || !info.IsShown() || !info.IsDocked() || dockWidthLimit_() >= limitedPane_->GetSize().x) return;
+    // wx keeps a dock's width while it has a shown pane; made anew, it takes
+    // the pane's best size.
+    CallAfter([this] {
+        wxAuiPaneInfo& pane = GetPane(limitedPane_);
+        const int width = dockWidthLimit_();
+        if (!pane.IsOk() || !pane.IsShown() || width >= limitedPane_->GetSize().x) return;
+        pane.Hide();
+        Update();
+        pane.BestSize(width, limitedPane_->GetSize().y).Show();
+        Update();
+    });
 }
 
 void PaneManager::HidePane(wxWindow* pane)

@@ -4,6 +4,7 @@
 // is done by dragging its caption.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <wx/aui/framemanager.h>
 
@@ -31,11 +32,15 @@ public:
     // Where a caption button (wxAUI_BUTTON_*) of a docked pane is drawn, in
     // the managed window's client coordinates; empty when it is not shown.
     wxRect PaneButtonRect(wxWindow* pane, int button) const;
+    // Keeps the side dock of a docked pane no wider than width() gives, at
+    // every change of the managed window's size.
+    void LimitDockWidth(wxWindow* pane, std::function<int()> width);
 
 private:
     // A docked pane's dock goes when its last pane is hidden, and a new one
     // is made at the pane's best size: the size it has is kept as that.
     void KeepSize(wxAuiPaneInfo& info);
+    void OnManagedSize(wxSizeEvent& event);
     void OnPaneButton(wxAuiManagerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void OnMotion(wxMouseEvent& event);
@@ -48,6 +53,8 @@ private:
     std::map<int, wxWindow*> minimized_;  // by tool id
     int nextToolId_ = 1;
     unsigned shownTip_ = 0;
+    wxWindow* limitedPane_ = nullptr;
+    std::function<int()> dockWidthLimit_;
 };
 
 } // namespace kvx

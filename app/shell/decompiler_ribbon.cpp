@@ -233,6 +233,8 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
         }
         if (!bar) {
             bar = new wxRibbonButtonBar(panel);
+            // A greyed button's tooltip may say why it is grey.
+            bar->SetShowToolTipsForDisabled(true);
             // Beside the search box the buttons come second in the panel's row.
             if (wxSizer* row = panel->GetSizer()) row->Add(bar, 0, wxEXPAND);
         }

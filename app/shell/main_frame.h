@@ -238,6 +238,7 @@ private:
     // default when it names every pane.
     void SavePaneLayout();
     void RestorePaneLayout();
+    int ExplorerRoom() const;
     CAppDockablePane* PaneById(int paneId) const;
     // The tree's selection drives the preview area and the information sheet.
     void WireSelectionViews();

@@ -1,5 +1,7 @@
 // The dockable panes of the main window and their default layout.
 #include "app/shell/main_frame.h"
+
+#include <algorithm>
 #include <wx/msgdlg.h>
 
 #include "appcore/app_profile.h"
@@ -52,6 +54,10 @@ const PaneDefaults kPanes[kPaneCount] = {
     {CMainFrame::kInformationId, 62003, wxSize(400, 200), Dock::Bottom, wxSize(400, 200)},
     {CMainFrame::kPropertiesId, 74, wxSize(285, 515), Dock::Left, wxSize(250, 400)},
 };
+
+// Where the window has room, the explorer shows every column of its list.
+constexpr int kWideExplorer = 440;
+constexpr int kPreviewRoom = 240;
 
 const PaneDefaults& DefaultsOf(int id)
 {
@@ -110,6 +116,7 @@ bool CMainFrame::CreatePanes()
     }
     ResetPaneLayout();
     RestorePaneLayout();
+    panes_.LimitDockWidth(explorer_, [this] { return ExplorerRoom(); });
     // The tree lists its places and selects the start folder.
     explorer_->GetFolderTree()->RebuildTree();
     return true;
@@ -198,6 +205,14 @@ void CMainFrame::RestorePaneLayout()
     panes_.Update();
 }
 
+// The explorer's widest dock that leaves the export pane its buttons and
+// some preview, but never narrower than its narrow default.
+int CMainFrame::ExplorerRoom() const
+{
+    const int room = GetClientSize().x - FromDIP(DefaultsOf(kExportId).resetSize.x) - FromDIP(kPreviewRoom);
+    return std::max(room, FromDIP(DefaultsOf(kExplorerId).resetSize.x));
+}
+
 void CMainFrame::ResetPaneLayout()
 {
     CAppDockablePane* const panes[kPaneCount] = {explorer_, export_, information_, properties_};
@@ -212,7 +227,9 @@ void CMainFrame::ResetPaneLayout()
         if (!pane) continue;
         const PaneDefaults& defaults = DefaultsOf(pane->PaneId());
         wxAuiPaneInfo& info = panes_.GetPane(pane);
-        Docked(info.Dock(), defaults.dock).Layer(0).Row(0).Position(kPaneCount).BestSize(FromDIP(defaults.resetSize));
+        wxSize size = FromDIP(defaults.resetSize);
+        if (pane == explorer_) size.x = std::min(ExplorerRoom(), FromDIP(kWideExplorer));
+        Docked(info.Dock(), defaults.dock).Layer(0).Row(0).Position(kPaneCount).BestSize(size);
     }
     panes_.GetPane(export_).Show();
     panes_.GetPane(explorer_).Show();

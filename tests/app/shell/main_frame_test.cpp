@@ -9,6 +9,8 @@
 #include "appui/message_box.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/pane/resource_bar.h"
+#include "explorer/pane/explorer_list.h"
+#include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_bar.h"
 #include "controls/flat_button.h"
@@ -52,7 +54,13 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_EQ(exportPane.caption, "Export ");
     // The dock's border takes a few pixels of its width.
     EXPECT_NEAR(exportPane.window->GetSize().x, main.FromDIP(340), 8);
-    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(250), 8);
+    // A first window of the usual size shows the list's names and dates whole.
+    ASSERT_GE(main.GetClientSize().x, main.FromDIP(340 + 240 + 440));
+    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(440), 8);
+    const CExplorerList& list = *main.GetShellBar()->GetFileList();
+    int columnsRight = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column) columnsRight += list.GetColumnWidth(column);
+    EXPECT_LE(columnsRight, list.GetClientSize().x);
     EXPECT_LT(explorer.window->GetScreenPosition().x, exportPane.window->GetScreenPosition().x);
     EXPECT_FALSE(information.IsShown());
     EXPECT_EQ(information.dock_direction, wxAUI_DOCK_BOTTOM);
@@ -62,8 +70,13 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     CResourceBar* resources = main.GetResourcePane();
     EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
     main.SetSize(600, 400);
-    wxTheApp->Yield();
+    test::PumpEvents();
     EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
+    EXPECT_GE(explorer.window->GetSize().x, main.FromDIP(250) - 8);
+    // Laid out anew in the small window, the explorer takes its narrow width.
+    main.ResetPaneLayout();
+    wxTheApp->Yield();
+    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(250), 8);
 
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
     // The title names the movie open.
@@ -280,7 +293,7 @@ TEST_F(MainFrameTest, PaneClosedWithItsX_ComesBackFromTheViewMenu_AndTheLayoutIs
 TEST_F(MainFrameTest, APaneHiddenAndShownAgain_KeepsTheWidthTheUserGaveIt)
 {
     CMainFrame& main = Build();
-    main.SetSize(1100, 700);
+    main.SetSize(1250, 700);
     test::PumpEvents();
     wxWindow* explorer = Pane(main, CMainFrame::kExplorerId).window;
     const wxRect before = explorer->GetRect();

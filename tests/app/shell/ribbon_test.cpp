@@ -7,6 +7,7 @@
 #include "appcore/application_look.h"
 #include "appcore/app_profile.h"
 #include "appcore/option_values.h"
+#include "appcore/paths.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/decompiler_ribbon.h"
 #include "app/shell/quick_open_box.h"
@@ -14,9 +15,11 @@
 #include "appcore/history_records.h"
 #include "appcore/recent_files_menu.h"
 #include "appui/message_box.h"
+#include "appui/wx_text.h"
 #include "browser/pane/info_search_page.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "explorer/core/file_operations.h"
 #include "preview/pane/child_view.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
@@ -453,6 +456,38 @@ TEST_F(MainFrameTest, Ribbon_SearchAll_ListsTheMoviesHitsOnTheSearchResultsPage)
     EXPECT_GE(sheet.GetSearchPage()->GetList()->GetItemCount(), 4);
     test::SaveScreenshot("ribbon-search-all.png");
     kvx::SetMessageBoxPresenter(nullptr);
+}
+
+// With no extractor tool beside the program, Tools > Tarvolex is greyed as
+// the explorer's menu greys it, and its tooltip says where the tool is looked for.
+TEST_F(MainFrameTest, Ribbon_TarvolexButton_IsGreyedWithItsReason_WhileTheToolIsMissing)
+{
+    ASSERT_EQ(kvx::FindExtractorTool(kvx::GetApplicationFolder()), "");
+    CMainFrame& main = Build();
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    const size_t tools = 5;
+    ribbon.SetActivePage(tools);
+    test::PumpEvents();
+    wxRibbonButtonBar* bar = ribbon.BarOf(tools, fc::kExtractor);
+    ASSERT_NE(bar, nullptr);
+    const int id = fc::IdOf(fc::kExtractor);
+
+    wxUpdateUIEvent state(id);
+    state.SetEventObject(bar);
+    bar->ProcessWindowEvent(state);
+    EXPECT_TRUE(state.GetSetEnabled() && !state.GetEnabled()) << "the frame's update answer";
+    // A greyed button gives the frame no command when clicked.
+    main.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    FrameEventRecorder recorder(main);
+    test::ClickAt(*bar, bar->GetItemRect(id).GetTopLeft() + wxPoint(8, 8));
+    EXPECT_TRUE(recorder.commands.empty());
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar->ClientToScreen(bar->GetItemRect(id).GetTopLeft() + wxPoint(8, 8)));
+    test::PumpEvents();
+    const wxString why = kvx::ToWx(FormatLangString(62211, {kvx::GetApplicationFolder()}));
+    EXPECT_EQ(bar->GetToolTipText(), why);
+    test::SaveScreenshot("ribbon-tarvolex-missing.png");
 }
 
 // A strip of three 16-pixel tiles (blue, red, blue): tile 1 is the red one;
