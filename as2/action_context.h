@@ -187,9 +187,13 @@ struct ActionContext {
     // The furthest offset a branch decoded so far leads to.
     uint32_t FurthestBranchTarget = 0;
     uint32_t unreachedStart = 0;
-    // Branches that join with other than one value each: no expression
-    // pairs them, so the block is shown as p-code.
-    bool unpairedJoin = false;
+    static constexpr std::string_view kUnpairedJoinNote =
+        "// Branches join with values no expression pairs: the p-code instead";
+    static constexpr std::string_view kLoopEnteredInTheMiddleNote =
+        "// A jump enters a loop in its middle: the p-code instead";
+    // Why no source can mean what the block does (it is then shown as
+    // p-code with this note), or empty.
+    std::string_view pcodeNote;
 };
 
 namespace as2 {

@@ -31,6 +31,8 @@ void DecodeActions(ActionContext& cx)
     cx.statementProgram.Statements().clear();
     cx.ActionCounter = 0;
     cx.unreachedStart = cx.codeLength;
+    cx.pcodeNote = EntersALoopInTheMiddle(cx.codeBytes.data(), cx.codeLength) ? ActionContext::kLoopEnteredInTheMiddleNote
+                                                                                : std::string_view();
     const kvx::ExpressionTextBudget textBudget(cx.codeLength);
 
     const std::array<ActionHandler, 256>& handlers = As2ActionTable();

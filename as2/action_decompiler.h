@@ -46,7 +46,8 @@ public:
     // the player runs none of the actions from here on. The code end when
     // the walk went through.
     uint32_t GetUnreachedStart() const { return context_.unreachedStart; }
-    bool HasUnpairedJoin() const { return context_.unpairedJoin; }
+    // Why the block shows as p-code, or empty for source.
+    std::string_view GetPcodeNote() const { return context_.pcodeNote; }
     const StatementList& GetStatements() const { return context_.statementProgram.Statements(); }
 
     // Set by the member handlers when the block defines an ActionScript 2 class.

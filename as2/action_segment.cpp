@@ -101,8 +101,8 @@ void CSWFActionSegment::RenderActions(RenderMode mode)
         decompiler.WriteListing(mode == RM_PCODE_BYTES);
     }
     const uint8_t level = WriteHeader();
-    if (mode == RM_SOURCE && decompiler.HasUnpairedJoin()) {
-        WriteActionsAsComments(0, level, "// Branches join with values no expression pairs: the p-code instead");
+    if (mode == RM_SOURCE && !decompiler.GetPcodeNote().empty()) {
+        WriteActionsAsComments(0, level, decompiler.GetPcodeNote());
     } else if (mode == RM_SOURCE) {
         WriteStatements(decompiler, 0, decompiler.GetCodeEnd(), level);
         if (decompiler.GetUnreachedStart() < decompiler.GetCodeEnd())
@@ -161,9 +161,12 @@ void CSWFActionSegment::WriteActionsAsComments(uint32_t from, uint8_t level, std
     int lineNumber = 0;
     for (const auto& line : listing.GetListing()) {
         ++lineNumber;
+        // A branch back names the line its label is on.
+        const auto label = labels.find(line->offset);
+        if (label != labels.end()) label->second = lineNumber;
         if (line->offset < from) continue;
         std::string text = "// ";
-        if (labels.count(line->offset)) text += "#" + kvx::FormatInt(lineNumber);
+        if (label != labels.end()) text += "#" + kvx::FormatInt(lineNumber);
         text += "\t" + line->text;
         if (line->target != kNoListingTarget) text += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
         // A long constant pool goes on over lines of its own: each a comment.

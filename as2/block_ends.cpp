@@ -129,7 +129,7 @@ void CloseConditionalExpressions(ActionContext& cx)
 void JoinConditionalExpression(ActionContext& cx)
 {
     const PendingConditional pending = cx.PendingConditionals.back();
-    if (cx.operandStack.size() != pending.jumpDepth + 1) cx.unpairedJoin = true;
+    if (cx.operandStack.size() != pending.jumpDepth + 1) cx.pcodeNote = ActionContext::kUnpairedJoinNote;
     const StatementList::iterator falseBranch = cx.FindStatementFromEnd(pending.ifOffset);
     const StatementList::iterator trueBranch = cx.FindStatementFromEnd(pending.jumpOffset);
     const StatementList::iterator after = cx.FindStatementFromEnd(pending.endOffset);

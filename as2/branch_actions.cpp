@@ -104,7 +104,7 @@ bool JumpEndsConditionalBranch(ActionContext& cx, uint32_t target)
     if (uint64_t{candidates.jumpOffsets.back()} + kBranchSize != cx.pc ||
         candidates.stackDepths.back() == cx.operandStack.size())
         return false;
-    if (cx.operandStack.size() != candidates.stackDepths.back() + 1) cx.unpairedJoin = true;
+    if (cx.operandStack.size() != candidates.stackDepths.back() + 1) cx.pcodeNote = ActionContext::kUnpairedJoinNote;
     CSWFStatement* ifStatement = candidates.ifStatements.back();
     cx.PendingConditionals.push_back({ifStatement->offset, cx.ActionStart, target, cx.operandStack.size()});
     ifStatement->kind = SK_HIDDEN;

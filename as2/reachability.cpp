@@ -3,7 +3,9 @@
 #include "as2/action_codes.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace kvx::as2 {
 
@@ -35,7 +37,57 @@ std::vector<ActionSpan> ActionSpans(const uint8_t* code, uint32_t length)
     return spans;
 }
 
+// Where a Jump or If leads, from the end of its record.
+int64_t BranchTarget(const uint8_t* code, uint32_t length, const ActionSpan& span)
+{
+    return int64_t{span.end} + static_cast<int16_t>(U16At(code, length, span.start + 3));
+}
+
 } // namespace
+
+bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
+{
+    // Forward Jumps by where they end, and loops (a branch back to a top) by top.
+    std::vector<std::pair<int64_t, int64_t>> jumps;
+    struct Loop {
+        int64_t top;
+        int64_t bottom;
+        bool jumpsBack;
+        bool operator<(const Loop& other) const { return top < other.top; }
+    };
+    std::vector<Loop> loops;
+    const std::vector<ActionSpan> spans = ActionSpans(code, length);
+    // The If the next branch at or after each action is, and where it leads.
+    std::vector<int64_t> nextIfTarget(spans.size() + 1, -1);
+    std::unordered_map<int64_t, size_t> indexAt;
+    for (size_t i = spans.size(); i-- > 0;) {
+        indexAt[spans[i].start] = i;
+        const bool branch = spans[i].code == kActionJump || spans[i].code == kActionIf;
+        nextIfTarget[i] = !branch ? nextIfTarget[i + 1] : spans[i].code == kActionIf ? BranchTarget(code, length, spans[i]) : -1;
+    }
+    for (const ActionSpan& span : spans) {
+        if (span.code != kActionJump && span.code != kActionIf) continue;
+        const int64_t target = BranchTarget(code, length, span);
+        if (span.code == kActionJump && target > span.end) jumps.emplace_back(span.end, target);
+        if (target <= span.start) loops.push_back({target, span.start, span.code == kActionJump});
+    }
+    std::sort(jumps.begin(), jumps.end());
+    std::sort(loops.begin(), loops.end());
+    // The targets of the Jumps that end at or before the loop's top.
+    std::multiset<int64_t> targets;
+    auto nextJump = jumps.begin();
+    for (const Loop& loop : loops) {
+        for (; nextJump != jumps.end() && nextJump->first <= loop.top; ++nextJump) targets.insert(nextJump->second);
+        const auto inside = targets.upper_bound(loop.top);
+        if (inside == targets.end() || *inside > loop.bottom) continue;
+        // A for loop entered at its test: the test's If leaves the loop, and
+        // the part skipped on entry is the step, run after each pass.
+        const auto middle = indexAt.find(*inside);
+        const bool forLoop = loop.jumpsBack && middle != indexAt.end() && nextIfTarget[middle->second] > loop.bottom;
+        if (!forLoop) return true;
+    }
+    return false;
+}
 
 std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length)
 {
@@ -117,7 +169,7 @@ std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length)
     // A Jump over nothing but dropped actions now leads to the next action.
     for (size_t i = 0; i < spans.size(); ++i) {
         if (!reached[i] || spans[i].code != kActionJump) continue;
-        const int64_t target = int64_t{spans[i].end} + static_cast<int16_t>(U16At(code, length, spans[i].start + 3));
+        const int64_t target = BranchTarget(code, length, spans[i]);
         size_t next = i + 1;
         while (next < spans.size() && dropped[next] && spans[next].start < target) ++next;
         const bool overDroppedOnly = next > i + 1 && (next == spans.size() ? target >= length : spans[next].start == target);

@@ -14,4 +14,8 @@ namespace kvx::as2 {
 // right after a Jump stays: compilers write one after a break.
 std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length);
 
+// A Jump from before a loop into it past its first action: no loop of the
+// language starts a pass halfway.
+bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length);
+
 } // namespace kvx::as2

@@ -151,6 +151,41 @@ TEST(ProtectedLayouts, BranchesJoiningWithSeveralValuesAreShownAsPcode)
     });
 }
 
+
+TEST(ProtectedLayouts, ALoopEnteredInItsMiddleIsShownAsPcode)
+{
+    ExpectSources({
+        {"a jump into the second half of a do-while",
+         [](ActionAsm& c) {
+             c.Jump("middle").Label("top");
+             TraceOf(c, V::Str("a")).Label("middle");
+             TraceOf(c, V::Str("b"));
+             Read(c, "c").If("top").Op(kStop);
+         },
+         "// A jump enters a loop in its middle: the p-code instead\n// \t_jump to #4\n// #2\t_push \"a\"\n"
+         "// \t_trace\n// #4\t_push \"b\"\n// \t_trace\n// \t_push \"c\"\n// \t_getVariable\n"
+         "// \t_if true goto #2\n// \t_stop\n"},
+        {"a jump to the test at the bottom",
+         [](ActionAsm& c) {
+             c.Jump("test").Label("top");
+             TraceOf(c, V::Str("a")).Label("test");
+             Read(c, "c").If("top").Op(kStop);
+         },
+         "// A jump enters a loop in its middle: the p-code instead\n// \t_jump to #4\n// #2\t_push \"a\"\n"
+         "// \t_trace\n// #4\t_push \"c\"\n// \t_getVariable\n// \t_if true goto #2\n// \t_stop\n"},
+        {"a jump into a while loop's body",
+         [](ActionAsm& c) {
+             c.Op(kPlay).Jump("middle").Label("top");
+             Read(c, "c").Op(kNot).If("end");
+             TraceOf(c, V::Str("a")).Label("middle");
+             TraceOf(c, V::Str("b")).Jump("top").Label("end").Op(kStop);
+         },
+         "// A jump enters a loop in its middle: the p-code instead\n// \t_play\n// \t_jump to #9\n"
+         "// #3\t_push \"c\"\n// \t_getVariable\n// \t_not\n// \t_if true goto #12\n// \t_push \"a\"\n"
+         "// \t_trace\n// #9\t_push \"b\"\n// \t_trace\n// \t_jump to #3\n// #12\t_stop\n"},
+    });
+}
+
 } // namespace
 
 } // namespace kvx
