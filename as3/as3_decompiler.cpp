@@ -145,6 +145,8 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
         RunStructuringPasses();
         OrderLocalDeclarations(context_);
         DeclareHoistedLocals(context_);
+    } else if (!stopAfterDecoding) {
+        RepairListedNesting();
     }
     return true;
 }

@@ -150,6 +150,9 @@ private:
     // After decoding: the structuring passes of as3/passes, in their order,
     // over the statements and what decoding learnt.
     void RunStructuringPasses();
+    // A body listed as p-code is not structured, yet its statements nest
+    // (a with the code never closes ends with it): what else reads them relies on it.
+    void RepairListedNesting();
     As3DecodeFacts DecodeFacts() const;
     // The passes known by their member names; each runs its pass function.
     void StructureLoops();

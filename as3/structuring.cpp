@@ -17,6 +17,16 @@
 
 namespace kvx {
 
+namespace {
+
+// The last step over any body's statements, structured or not.
+void RepairNesting(StatementProgram& program, size_t codeEnd)
+{
+    RepairBlockNesting(program.Statements(), program.Index(), uint32_t(codeEnd), FinallyEnd::kCatchEndToo);
+}
+
+} // namespace
+
 As3DecodeFacts CAS3Decompiler::DecodeFacts() const
 {
     std::span<const AS3ExceptionInfo> handlers;
@@ -52,7 +62,14 @@ void CAS3Decompiler::RunStructuringPasses()
     run([&] { kvx::as3::StructureXmlFilters(context_.program, facts, context_.localDeclarations); });
     // After the filters, whose result a kept return may hold.
     run([&] { kvx::as3::FoldKeptReturns(context_.program, facts, context_.localDeclarations); });
-    RepairBlockNesting(context_.program.Statements(), context_.program.Index(), uint32_t(context_.code.size()), FinallyEnd::kCatchEndToo);
+    RepairNesting(context_.program, context_.code.size());
+    context_.program.EndPasses();
+}
+
+void CAS3Decompiler::RepairListedNesting()
+{
+    context_.program.StartPasses();
+    RepairNesting(context_.program, context_.code.size());
     context_.program.EndPasses();
 }
 

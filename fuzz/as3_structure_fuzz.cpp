@@ -1,8 +1,9 @@
 // The input is one ActionScript 3 method body's code, decompiled on its own
 // (no block around it) with every structuring pass, in plain and HTML mode:
 // whatever its branches, switch tables and enumerations claim, the passes
-// stay within the code and their work cap, and the statements nest (the
-// renderer prints a brace for each opening and closing statement).
+// stay within the code and their work cap, and the statements nest, those of
+// a body listed as p-code too (the renderer prints a brace for each opening
+// and closing statement).
 #include "script/code_formatter.h"
 #include "as3/as3_decompiler.h"
 #include "support/block_nesting.h"

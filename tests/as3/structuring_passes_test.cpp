@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -404,6 +405,79 @@ TEST(As3StructuringPasses, JumpsBackIntoAnExitBlockLeaveNoStrayBreak)
     std::string text;
     for (const std::string& line : Rendered(method)) text += line + "\n";
     EXPECT_TRUE(!method.decompiler().UnstructuredReason().empty() || text.find("break") == std::string::npos) << text;
+}
+
+// with blocks the code does not close where a compiler would: each body is
+// either written as source whose braces balance, or listed as p-code.
+TEST(As3StructuringPasses, HostileWithBlocksBalanceOrAreListed)
+{
+    struct WithCase {
+        const char* name;
+        std::function<void(AbcCode&)> build;
+        std::vector<AbcException> handlers;
+    };
+    const std::vector<WithCase> cases = {
+        {"pushwith without popscope",
+         [](AbcCode& c) { c.Op(op::kGetLocal1).Op(op::kPushWith).Op(op::kGetLocal2).Op(op::kPop); },
+         {}},
+        {"popscope on a jump path only",
+         [](AbcCode& c) {
+             const auto skip = c.NewLabel();
+             c.Op(op::kGetLocal1).Op(op::kPushWith).Op(op::kGetLocal2).Branch(op::kIfFalse, skip);
+             c.Op(op::kPopScope).Bind(skip).Op(op::kGetLocal3).Op(op::kPop);
+         },
+         {}},
+        {"pushwith in a loop",
+         [](AbcCode& c) {
+             const auto head = c.NewLabel();
+             c.Bind(head).Op(op::kLabel).Op(op::kGetLocal1).Op(op::kPushWith);
+             c.Op(op::kGetLocal2).Branch(op::kIfTrue, head).Op(op::kPopScope);
+         },
+         {}},
+        {"with across a branch join",
+         [](AbcCode& c) {
+             const auto other = c.NewLabel(), join = c.NewLabel();
+             c.Op(op::kGetLocal2).Branch(op::kIfFalse, other).Op(op::kGetLocal1).Op(op::kPushWith);
+             c.Branch(op::kJump, join).Bind(other).Op(op::kGetLocal3).Op(op::kPushWith);
+             c.Bind(join).Op(op::kPopScope);
+         },
+         {}},
+        {"pushwith before an instruction without source",
+         [](AbcCode& c) { c.Op(op::kGetLocal1).Op(op::kPushWith).Op(op::kGetLocal2).Op(0x35).Op(op::kPop); },
+         {}},
+        {"pushwith inside a try its handler leaves",
+         [](AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kPushWith).Op(op::kGetLocal2).Op(op::kPop);
+             c.Op(op::kReturnVoid).Op(op::kPop).Op(op::kPopScope);
+         },
+         {{0, 5, 6, 0, 0}}},
+    };
+    for (const WithCase& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        c.build(code);
+        code.Op(op::kReturnVoid);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, c.handlers);
+        // Listed or not, the statements nest: what else reads them may rely on it.
+        EXPECT_EQ(test::NestingFault(method.decompiler().GetStatements(), FinallyEnd::kCatchEndToo), "") << c.name;
+        if (!method.decompiler().UnstructuredReason().empty()) continue;
+        const Lines lines = Rendered(method);
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        EXPECT_TRUE(LinesBalanceBraces(lines)) << c.name << ":\n" << text;
+    }
+}
+
+TEST(As3StructuringPasses, ClosedWithBlockPrintsItsBraces)
+{
+    AbcAsm abc;
+    const uint32_t f = abc.QName("", "f");
+    AbcCode code;
+    code.Op(op::kGetLocal1).Op(op::kPushWith).Op(op::kGetLocal0).Op(op::kCallPropVoid).U30(f).U30(0);
+    code.Op(op::kPopScope).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.decompiler().UnstructuredReason(), "");
+    EXPECT_EQ(Rendered(method), (Lines{"with (param1)", "{", "this.f();", "}// end with", "return;"}));
 }
 
 // Branches, switches, with blocks and handlers that point anywhere (before
