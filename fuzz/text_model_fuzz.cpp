@@ -15,7 +15,6 @@
 #include "model/text/edit_text_display.h"
 #include "model/text/font.h"
 #include "model/text/glyph_key_sink.h"
-#include "model/text/html_text_reader.h"
 #include "model/text/html_text_writer.h"
 #include "model/text/text.h"
 #include "swf/records/bit_stream.h"
@@ -123,10 +122,10 @@ void UseText(zelText& text)
         // As a player lays the HTML out: every glyph and underline from a character.
         const EditTextDisplay shown = LayOutEditText(text);
         Check(shown.glyphs.size() <= text.dynaInfo.initialText.size() + 1);
-        Check(HtmlTextReader().Read(text));
+        text.BuildHtmlParagraphs();
         HtmlTextWriter().Write(text);
         text.paragraphs.clear();
-        Check(HtmlTextReader().Read(text));
+        text.BuildHtmlParagraphs();
     }
     LayOut(text);
     const Bytes first = Streamed(text);

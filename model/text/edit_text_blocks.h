@@ -23,6 +23,13 @@ enum class TextAlignment { kLeft, kCenter, kRight, kJustify };
 struct TextSpan {
     std::u16string text;
     zelFont* font = nullptr;
+    // What the font was chosen by, and the link the text is part of, which
+    // the text's editable lines keep.
+    std::u16string face;
+    bool bold = false;
+    bool italic = false;
+    std::u16string url;
+    std::u16string target;
     int32_t size = 0;  // twips
     zelColor color;
     int32_t letterSpacing = 0;
@@ -61,7 +68,7 @@ TextBlock EditTextFormat(const zelText& text, FontChooser& fonts);
 // The HTML a player lays out: P (ALIGN left, center, right, justify, in any
 // case), BR and SBR, LI (a bulleted line), TEXTFORMAT (LEFTMARGIN,
 // RIGHTMARGIN, INDENT, BLOCKINDENT, LEADING, TABSTOPS, in pixels), FONT
-// (FACE, SIZE, COLOR, LETTERSPACING), B, I and U. A new line in the text
+// (FACE, SIZE, COLOR, LETTERSPACING), A (HREF, TARGET), B, I and U. A new line in the text
 // breaks the line as BR does; other tags are passed over.
 std::vector<TextBlock> PlayerHtmlBlocks(const zelText& text, FontChooser& fonts);
 

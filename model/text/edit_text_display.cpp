@@ -311,8 +311,10 @@ TextBlock EditTextFormat(const zelText& text, FontChooser& fonts)
     const zelDynaTextInfo& info = text.dynaInfo;
     const zelFont* own = info.HasFont() ? info.font : nullptr;
     TextSpan format;
-    format.font = fonts.Choose(text.MapFontName(own ? own->GetWideFaceName() : kDefaultFace), own && own->bold,
-                               own && own->italic);
+    format.face = text.MapFontName(own ? own->GetWideFaceName() : kDefaultFace);
+    format.bold = own && own->bold;
+    format.italic = own && own->italic;
+    format.font = fonts.Choose(format.face, format.bold, format.italic);
     format.size = own ? info.fontHeight : kDefaultSize;
     format.color = info.textColor;
     TextBlock block;

@@ -17,6 +17,8 @@ namespace {
 
 // Tab stops one TEXTFORMAT may set; players keep far fewer.
 constexpr size_t kMostTabStops = 64;
+// UTF-16 units kept of a face name, a link or its target.
+constexpr size_t kMostNameUnits = 256;
 
 // A decimal number after optional blanks, as far as it goes; none gives 0.
 double DecimalAt(std::u16string_view text, size_t& at)
@@ -99,6 +101,10 @@ public:
     }
 
 private:
+    struct Link {
+        std::u16string url;
+        std::u16string target;
+    };
     struct Font {
         std::u16string face;
         int32_t size = 0;  // twips
@@ -134,6 +140,14 @@ private:
             italic_ += name[0] == u'/' ? -1 : 1;
         } else if (name == u"U" || name == u"/U") {
             underline_ += name[0] == u'/' ? -1 : 1;
+        } else if (name == u"A") {
+            const auto* url = FindAttribute(token, u"HREF");
+            const auto* target = FindAttribute(token, u"TARGET");
+            if (links_.size() < size_t(kvx::GetLimits().htmlTextNesting.load()))
+                links_.push_back({url ? url->substr(0, kMostNameUnits) : std::u16string(),
+                                  target ? target->substr(0, kMostNameUnits) : std::u16string()});
+        } else if (name == u"/A") {
+            if (links_.size() > 1) links_.pop_back();
         }
     }
 
@@ -155,11 +169,8 @@ private:
     {
         TextBlock& block = OpenBlock();
         const Font& font = fontStack_.back();
-        TextSpan span;
+        TextSpan span = SpanFormat();
         span.text = std::move(text);
-        span.font = fonts_.Choose(font.face, bold_ > 0, italic_ > 0);
-        span.size = std::max(font.size, 0);
-        span.color = font.color;
         span.letterSpacing = font.letterSpacing;
         span.underline = underline_ > 0;
         // The block's first span only holds its format until text comes.
@@ -207,13 +218,24 @@ private:
         TextBlock block = formats_.back();
         block.alignment = alignment_;
         block.spans.clear();
-        TextSpan format;
-        const Font& font = fontStack_.back();
-        format.font = fonts_.Choose(font.face, bold_ > 0, italic_ > 0);
-        format.size = std::max(font.size, 0);
-        format.color = font.color;
-        block.spans.push_back(std::move(format));
+        block.spans.push_back(SpanFormat());
         blocks_.push_back(std::move(block));
+    }
+
+    // The font, size, colour and link the text now takes.
+    TextSpan SpanFormat() const
+    {
+        const Font& font = fontStack_.back();
+        TextSpan span;
+        span.face = font.face;
+        span.bold = bold_ > 0;
+        span.italic = italic_ > 0;
+        span.font = fonts_.Choose(span.face, span.bold, span.italic);
+        span.size = std::max(font.size, 0);
+        span.color = font.color;
+        span.url = links_.back().url;
+        span.target = links_.back().target;
+        return span;
     }
 
     static bool IsEmpty(const TextBlock& block)
@@ -262,7 +284,7 @@ private:
     void PushFont(const HtmlToken& token)
     {
         Font font = fontStack_.back();
-        if (const auto* face = FindAttribute(token, u"FACE")) font.face = text_.MapFontName(face->substr(0, 256));
+        if (const auto* face = FindAttribute(token, u"FACE")) font.face = text_.MapFontName(face->substr(0, kMostNameUnits));
         if (const auto* size = FindAttribute(token, u"SIZE")) {
             size_t at = 0;
             const bool relative = !size->empty() && ((*size)[0] == u'+' || (*size)[0] == u'-');
@@ -294,6 +316,7 @@ private:
     FontChooser& fonts_;
     TextBlock base_;
     std::vector<Font> fontStack_;
+    std::vector<Link> links_{Link{}};
     std::vector<TextBlock> formats_;
     TextAlignment alignment_ = TextAlignment::kLeft;
     int32_t bold_ = 0;

@@ -69,7 +69,11 @@ void HtmlTextWriter::Write(zelText& text)
 void HtmlTextWriter::OpenParagraph(int32_t alignment)
 {
     HtmlTag p(u"P");
-    p.SetAttribute(u"ALIGN", alignment == 0 ? u"LEFT" : alignment == 1 ? u"CENTER" : alignment == 2 ? u"RIGHT" : u"");
+    p.SetAttribute(u"ALIGN", alignment == 0   ? u"LEFT"
+                             : alignment == 1 ? u"CENTER"
+                             : alignment == 2 ? u"RIGHT"
+                             : alignment == 3 ? u"JUSTIFY"
+                                              : u"");
     output_ += p.GetText();
 }
 

@@ -109,6 +109,10 @@ public:
     // Face name to replacement face name (UTF-8).
     std::map<std::string, std::string> fontSubstitutions;
 
+    // The lines, which are empty, of the dynamic text's HTML: one per
+    // paragraph, break and list item, read as a player reads them.
+    void BuildHtmlParagraphs();
+
 private:
     // A line per baseline of the glyph records, a run per glyph.
     void BuildStaticParagraphs();

@@ -1,9 +1,9 @@
 // A text's lines from its SWF face, their layout in the text box, and the
 // SWF face (glyph records, edit-text properties) again from the lines.
 #include "model/library/library.h"
+#include "model/text/edit_text_blocks.h"
 #include "model/object/data_keeper.h"
 #include "model/text/font.h"
-#include "model/text/html_text_reader.h"
 #include "model/text/html_text_writer.h"
 #include "model/text/layout_math.h"
 #include "model/text/text.h"
@@ -20,15 +20,33 @@ int16_t ClampToInt16(int64_t value)
     return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
 }
 
-// SWF edit texts say 1 for right and 2 for center; lines the other way round.
+// SWF edit texts say 1 for right and 2 for center; lines the other way
+// round. Both say 3 for justify.
 int32_t LineAlignment(uint8_t editTextAlignment)
 {
-    return editTextAlignment == 1 ? 2 : editTextAlignment == 2 ? 1 : 0;
+    return editTextAlignment == 1 ? 2 : editTextAlignment == 2 ? 1 : editTextAlignment == 3 ? 3 : 0;
 }
 
 uint8_t EditTextAlignment(int32_t lineAlignment)
 {
-    return lineAlignment == 1 ? 2 : lineAlignment == 2 ? 1 : 0;
+    return lineAlignment == 1 ? 2 : lineAlignment == 2 ? 1 : lineAlignment == 3 ? 3 : 0;
+}
+
+int32_t LineAlignment(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::kCenter: return 1;
+    case TextAlignment::kRight: return 2;
+    case TextAlignment::kJustify: return 3;
+    case TextAlignment::kLeft: break;
+    }
+    return 0;
+}
+
+CTextFormat RunFormat(const TextSpan& span)
+{
+    return CTextFormat(span.face, span.size, RichTextColor(span.color), span.bold ? 1 : 0, span.italic ? 1 : 0,
+                       span.letterSpacing, 0, span.url, span.target);
 }
 
 } // namespace
@@ -95,6 +113,20 @@ void zelText::BuildPlainParagraphs()
     if (!collected.empty()) line->AddRun(std::make_unique<CTextRun>(format, std::move(collected)));
 }
 
+void zelText::BuildHtmlParagraphs()
+{
+    // The lines keep no fonts of their own: they find theirs by name.
+    FontChooser fonts(false);
+    for (const TextBlock& block : PlayerHtmlBlocks(*this, fonts)) {
+        const ParagraphSettings settings{LineAlignment(block.alignment), ClampToInt32(block.leading),
+                                         ClampToInt32(block.leftMargin + block.blockIndent),
+                                         ClampToInt32(block.rightMargin), ClampToInt32(block.indent)};
+        CParagraph& line = AddFirstLine(settings, RunFormat(block.spans.front()));
+        for (const TextSpan& span : block.spans)
+            if (!span.text.empty()) line.AddRun(std::make_unique<CTextRun>(RunFormat(span), span.text));
+    }
+}
+
 void zelText::PrepareLayout()
 {
     if (!paragraphs.empty()) return;
@@ -102,7 +134,7 @@ void zelText::PrepareLayout()
     if (kind == kStatic)
         BuildStaticParagraphs();
     else if (kind == kDynamic && dynaInfo.IsHtml())
-        HtmlTextReader().Read(*this);
+        BuildHtmlParagraphs();
     else if (kind == kDynamic)
         BuildPlainParagraphs();
     for (const auto& line : paragraphs) {

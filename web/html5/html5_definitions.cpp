@@ -24,12 +24,13 @@ zelObj* FindComponent(const zelLibrary& library, int id, uint32_t type)
     return component && component->IsType(type) ? component : nullptr;
 }
 
-// A line's alignment in the edit text's codes (1 right, 2 centre), which
-// the model numbers 1 centre, 2 right; 0 for a left line.
+// A line's alignment in the edit text's codes (1 right, 2 centre, 3
+// justify), which the model numbers 1 centre, 2 right, 3 justify; 0 for a
+// left line.
 int EditTextAlignmentOf(const CParagraph& line)
 {
     const int32_t alignment = line.GetMargins().alignment;
-    return alignment == 1 ? 2 : alignment == 2 ? 1 : 0;
+    return alignment == 1 ? 2 : alignment == 2 ? 1 : alignment == 3 ? 3 : 0;
 }
 
 zelMatrix ModelMatrix(const SWFMatrix& swf)
@@ -337,10 +338,9 @@ void CHtml5Writer::BuildEditText(Json::Value& object, zelText& text)
     object["password"] = info.IsPassword();
     object["texttype"] = "html";
     object["records"] = Json::Value(Json::arrayValue);
-    // Each run says its line, so that the player lines the runs up, and a
-    // paragraph's own centre or right alignment, which overrides the
-    // record's. A paragraph read as left keeps the record's: movies write
-    // align="center" in lower case, which the model's HTML reader passes over.
+    // Each run says its line (a paragraph, a break or a list item), so that
+    // the player lines the runs up, and a paragraph's own alignment other
+    // than left, which overrides the record's.
     for (size_t line = 0; line < text.paragraphs.size(); ++line) {
         const CParagraph& paragraph = *text.paragraphs[line];
         const int alignment = EditTextAlignmentOf(paragraph);

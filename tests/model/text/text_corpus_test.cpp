@@ -2,7 +2,6 @@
 // the SWF layer's typed records read it.
 #include "model/object/data_keeper.h"
 #include "model/text/font.h"
-#include "model/text/html_text_reader.h"
 #include "model/text/html_text_writer.h"
 #include "model/text/text.h"
 #include "swf/records/edit_text.h"
@@ -111,11 +110,11 @@ Runs(const zelText& text)
 void ExpectHtmlRoundTrip(zelText& text, int& count)
 {
     ++count;
-    ASSERT_TRUE(HtmlTextReader().Read(text));
+    text.BuildHtmlParagraphs();
     const auto before = Runs(text);
     HtmlTextWriter().Write(text);
     text.paragraphs.clear();
-    ASSERT_TRUE(HtmlTextReader().Read(text));
+    text.BuildHtmlParagraphs();
     EXPECT_EQ(Runs(text), before) << WideToUtf8String(text.dynaInfo.initialText);
 }
 

@@ -5,7 +5,6 @@
 
 #include "model/support/model_streams.h"
 
-#include "model/text/html_text_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,7 @@ TEST_F(TextLayout, PlainTextSplitsAtCarriageReturnsAndKeepsLineFeeds)
         uint8_t swfAlignment;
         int32_t lineAlignment;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 2}, Case{2, 1}, Case{3, 0}}) {
+    for (const Case c : {Case{0, 0}, Case{1, 2}, Case{2, 1}, Case{3, 3}}) {
         zelText& text = Text(u"a\rb\nc", 20);
         text.dynaInfo.alignment = c.swfAlignment;
         text.dynaInfo.leftMargin = 10;

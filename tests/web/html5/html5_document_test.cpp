@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace kvx {
 
 namespace {
@@ -264,6 +266,26 @@ TEST(Html5Fonts, GlyphsKeepTheirSizeOnTheEm)
         EXPECT_NEAR(std::abs(rise) / (*font)["unitsperem"].asDouble(), c.emHeight, 1e-9)
             << int(c.version) << " " << c.code << " " << (*font)["fonts"][0]["data"].asString();
     }
+}
+
+// Each run names its line and the alignment of its paragraph, as a player
+// reads the HTML: values in any case, a break starting a line.
+TEST(Html5EditTexts, HtmlRunsCarryTheirLinesAndAlignments)
+{
+    const ScratchDir folder;
+    const auto page = ExportPage(folder, test::html5::HtmlEditText(
+                                             "<p align=\"center\">Hello <u>under</u></p><p align=\"Justify\">j</p>"
+                                             "<p>plain<br>line two</p>"));
+    const Json::Value* text = nullptr;
+    for (const Json::Value& tag : page.data["tags"])
+        if (tag["texttype"] == "html") text = &tag;
+    ASSERT_NE(text, nullptr);
+    std::vector<std::tuple<std::string, unsigned, int>> runs;
+    for (const Json::Value& record : (*text)["records"])
+        runs.emplace_back(record["text"].asString(), record["line"].asUInt(), record.get("align", 0).asInt());
+    const std::vector<std::tuple<std::string, unsigned, int>> expected{
+        {"Hello under", 0, 2}, {"j", 1, 3}, {"plain", 2, 0}, {"line two", 3, 0}};
+    EXPECT_EQ(runs, expected);
 }
 
 TEST(Html5Kit, EveryKitMovieGivesAPage)

@@ -85,6 +85,23 @@ Movie AlignedEditTexts()
     return kit::Finish(writer);
 }
 
+Movie HtmlEditText(const std::string& html)
+{
+    FMovieWriter writer;
+    const uint16_t font = kit::Add(
+        writer, std::make_unique<FDTDefineFont2>(writer, "_sans", FDTDefineFont2::kNone, false, false, 0, 0, 0, 1));
+    FDTDefineEditText::Params params;
+    params.hasFont = params.hasColor = params.hasText = params.readOnly = params.hasLayout = true;
+    params.html = params.multiline = true;
+    params.fontId = font;
+    params.height = 480;
+    params.initialText = html;
+    const uint16_t id = kit::Add(writer, std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 8000, 1600), params));
+    writer.AddTag(kit::Place(1, id, kit::Translation(1000, 200)));
+    writer.AddTag(kit::ShowFrame());
+    return kit::Finish(writer);
+}
+
 Movie Retagged(Movie movie, uint8_t version, uint16_t from, uint16_t to)
 {
     movie[3] = version;

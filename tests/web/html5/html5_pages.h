@@ -32,6 +32,9 @@ Movie NamedToCloseTheScript();
 // paragraphs say the same in lower case, as movies write it; an HTML text
 // whose record says left and whose paragraph says "CENTER".
 Movie AlignedEditTexts();
+// One 400 x 80 pixel HTML edit text in the device font "_sans", its
+// record aligned left, holding the HTML.
+Movie HtmlEditText(const std::string& html);
 
 // The movie with its version byte set and every top-level record of code
 // `from` retagged `to` (an uncompressed movie of the kit).
