@@ -3,6 +3,7 @@
 
 #include "appui/message_box.h"
 #include "support/fixtures.h"
+#include "recorded_urls.h"
 #include "ui_actions.h"
 
 #include <cstdlib>
@@ -20,15 +21,7 @@ namespace kvx {
 
 namespace {
 
-class RecordedUrls {
-public:
-    RecordedUrls() { previous_ = kvx::SetUrlOpener([this](const std::string& url) { urls.push_back(url); return true; }); }
-    ~RecordedUrls() { kvx::SetUrlOpener(previous_); }
-    std::vector<std::string> urls;
-
-private:
-    kvx::UrlOpener previous_;
-};
+using test::RecordedUrls;
 
 TEST(OnlineHelp, TopicTableGivesThePageOfEachKey)
 {

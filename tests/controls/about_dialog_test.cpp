@@ -2,6 +2,7 @@
 #include "appui/online_help.h"
 #include "controls/static_text.h"
 
+#include "recorded_urls.h"
 #include "ui_actions.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,7 @@ namespace kvx {
 
 namespace {
 
-class RecordedUrls {
-public:
-    RecordedUrls() { previous_ = kvx::SetUrlOpener([this](const std::string& url) { urls.push_back(url); return true; }); }
-    ~RecordedUrls() { kvx::SetUrlOpener(previous_); }
-    std::vector<std::string> urls;
-
-private:
-    kvx::UrlOpener previous_;
-};
+using test::RecordedUrls;
 
 TEST(AboutBox, BuildLineIsCutBeforeTheRemark)
 {
