@@ -25,6 +25,21 @@ ActionContext::ActionContext(const uint8_t* bytes, uint32_t length, int swfVersi
 {
 }
 
+bool ActionContext::CodeStoresRegister(uint8_t number)
+{
+    if (!storedRegisters_) {
+        storedRegisters_.emplace();
+        // One walk over the action records, each at least a byte long.
+        for (uint64_t at = 0; at < codeLength;) {
+            const uint8_t code = ByteAt(at);
+            const uint64_t length = code >= 0x80 ? 3u + (ByteAt(at + 1) | ByteAt(at + 2) << 8) : 1u;
+            if (code == kActionStoreRegister && length > 3) storedRegisters_->set(ByteAt(at + 3));
+            at += length;
+        }
+    }
+    return storedRegisters_->test(number);
+}
+
 CSWFStatement* ActionContext::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
                                            uint32_t target)
 {

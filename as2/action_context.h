@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +102,9 @@ struct ActionContext {
     // Below SWF 6 movie strings are in the legacy code page.
     std::string DecodeString(std::string_view bytes) const;
     uint8_t ByteAt(uint64_t offset) const { return offset < codeLength ? codeBytes[offset] : 0; }
+    // Whether a StoreRegister anywhere in the code stores the register: a
+    // read before the store (in address order) may follow it in a loop.
+    bool CodeStoresRegister(uint8_t number);
     // An offset the renderer walks to: never past the code end.
     uint32_t WithinCode(uint64_t offset) const { return static_cast<uint32_t>(std::min<uint64_t>(offset, codeLength)); }
 
@@ -194,6 +199,9 @@ struct ActionContext {
     // Why no source can mean what the block does (it is then shown as
     // p-code with this note), or empty.
     std::string_view pcodeNote;
+
+private:
+    std::optional<std::bitset<256>> storedRegisters_;
 };
 
 namespace as2 {

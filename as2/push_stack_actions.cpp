@@ -83,8 +83,12 @@ std::unique_ptr<CSWFOperand> as2::ReadPushValue(ActionContext& cx, const std::ve
     case VT_REGISTER: {
         const uint8_t number = cx.ReadU8();
         operand = cx.CopyOperand(cx.registers[number]);
-        // A register nothing stored to holds undefined.
-        if (operand->text.empty()) operand->text = kvx::Keyword("undefined");
+        // A register nothing stored to holds undefined. One stored further
+        // on may be read again after the store (a loop): it reads as the
+        // local the store declares, which holds undefined until then.
+        if (operand->text.empty())
+            operand->text = number != 0 && cx.CodeStoresRegister(number) ? "_loc" + kvx::FormatInt(number)
+                                                                          : kvx::Keyword("undefined");
         operand->valueType = VT_REGISTER;
         operand->value = number;
         // An assignment kept as the register's value is evaluated where

@@ -29,26 +29,33 @@ void AddRectangleEdges(zelShape& shape, int32_t width, int32_t height)
     shape.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(0, -height));
 }
 
-// The text's bounds filled in white, outlined in the line style when it is not 0.
-void AddTextBox(const zelText& text, zelShape& shape, int32_t lineStyle)
+// A rectangle from (x, y) filled with the fill, outlined in the line style
+// when it is not 0.
+void AddFilledRectangle(zelShape& shape, std::unique_ptr<zelFillStyle> fill, int32_t x, int32_t y, int32_t width,
+                        int32_t height, int32_t lineStyle = 0)
 {
-    auto fill = std::make_unique<zelFillStyle>();
-    fill->type = FillSolid;
-    fill->color = zelColor(255, 255, 255, 255);
     shape.fillStyles.push_back(std::move(fill));
-
-    Rect bounds = text.bounds;
-    bounds.Normalize();
     auto change = std::make_unique<zelShapeRecordChange>();
     change->stateFillStyle0 = 1;
     change->fillStyle0 = int32_t(shape.fillStyles.size());
     change->stateLineStyle = lineStyle != 0 ? 1 : 0;
     change->lineStyle = lineStyle;
     change->stateMoveTo = 1;
-    change->moveX = bounds.left;
-    change->moveY = bounds.top;
+    change->moveX = x;
+    change->moveY = y;
     shape.records.push_back(std::move(change));
-    AddRectangleEdges(shape, bounds.Width(), bounds.Height());
+    AddRectangleEdges(shape, width, height);
+}
+
+// The text's bounds filled in white, outlined in the line style when it is not 0.
+void AddTextBox(const zelText& text, zelShape& shape, int32_t lineStyle)
+{
+    auto fill = std::make_unique<zelFillStyle>();
+    fill->type = FillSolid;
+    fill->color = zelColor(255, 255, 255, 255);
+    Rect bounds = text.bounds;
+    bounds.Normalize();
+    AddFilledRectangle(shape, std::move(fill), bounds.left, bounds.top, bounds.Width(), bounds.Height(), lineStyle);
 }
 
 // The font's own glyphs, eight em cells across the picture; rows that do
@@ -155,17 +162,8 @@ void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed)
     fill->type = smoothed ? FillClippedBitmap : FillClippedBitmapUnsmoothed;
     fill->bitmap = &image;
     fill->bitmapMatrix = zelMatrix(20.0f, 20.0f, 0, 0, bounds.left, bounds.top);
-    shape.fillStyles.push_back(std::move(fill));
-
-    auto change = std::make_unique<zelShapeRecordChange>();
-    change->stateFillStyle0 = 1;
-    change->fillStyle0 = int32_t(shape.fillStyles.size());
-    change->stateMoveTo = 1;
-    change->moveX = bounds.left;
-    change->moveY = bounds.top;
     shape.records.clear();
-    shape.records.push_back(std::move(change));
-    AddRectangleEdges(shape, bounds.Width(), bounds.Height());
+    AddFilledRectangle(shape, std::move(fill), bounds.left, bounds.top, bounds.Width(), bounds.Height());
     shape.bounds = image.bounds;
 }
 
@@ -189,15 +187,7 @@ void MakeUnderlineShape(const std::vector<EditTextDisplay::Underline>& underline
         auto fill = std::make_unique<zelFillStyle>();
         fill->type = FillSolid;
         fill->color = bar.color;
-        shape.fillStyles.push_back(std::move(fill));
-        auto change = std::make_unique<zelShapeRecordChange>();
-        change->stateFillStyle0 = 1;
-        change->fillStyle0 = int32_t(shape.fillStyles.size());
-        change->stateMoveTo = 1;
-        change->moveX = bar.left;
-        change->moveY = bar.y;
-        shape.records.push_back(std::move(change));
-        AddRectangleEdges(shape, Saturate(int64_t(bar.right) - bar.left), bar.thickness);
+        AddFilledRectangle(shape, std::move(fill), bar.left, bar.y, Saturate(int64_t(bar.right) - bar.left), bar.thickness);
     }
 }
 

@@ -31,6 +31,15 @@ TEST(ProtectedLayouts, ARegisterNothingStoredIsUndefined)
         {"in a sum",
          [](ActionAsm& c) { c.Push({V::Str("x"), V::Register(0), V::Int(1)}).Op(kAdd2).Op(kSetVariable); },
          "x = undefined + 1;\n"},
+        // Read before its store in address order, after it on the next pass.
+        {"read before a store in a loop",
+         [](ActionAsm& c) {
+             c.Label("top");
+             TraceOf(c, V::Register(1));
+             Read(c, "v").Begin(kStoreRegister).U8(1).End().Op(kPop);
+             Read(c, "c").If("top");
+         },
+         "do\n{\n    trace (_loc1);\n    var _loc1 = v;\n} while (c);\n"},
     });
 }
 
