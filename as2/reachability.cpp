@@ -47,7 +47,7 @@ int64_t BranchTarget(const uint8_t* code, uint32_t length, const ActionSpan& spa
 
 bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
 {
-    // Forward Jumps by where they end, and loops (a branch back to a top) by top.
+    // Forward branches by where they end, and loops (a branch back to a top) by top.
     std::vector<std::pair<int64_t, int64_t>> jumps;
     struct Loop {
         int64_t top;
@@ -68,7 +68,8 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
     for (const ActionSpan& span : spans) {
         if (span.code != kActionJump && span.code != kActionIf) continue;
         const int64_t target = BranchTarget(code, length, span);
-        if (span.code == kActionJump && target > span.end) jumps.emplace_back(span.end, target);
+        // An If entering the loop enters it as a Jump does, on one path.
+        if (target > span.end) jumps.emplace_back(span.end, target);
         if (target <= span.start) loops.push_back({target, span.start, span.code == kActionJump});
     }
     std::sort(jumps.begin(), jumps.end());

@@ -192,6 +192,16 @@ TEST(ProtectedLayouts, ALoopEnteredInItsMiddleIsShownAsPcode)
          "// A jump enters a loop in its middle: the p-code instead\n// \t_play\n// \t_jump to #9\n"
          "// #3\t_push \"c\"\n// \t_getVariable\n// \t_not\n// \t_if true goto #12\n// \t_push \"a\"\n"
          "// \t_trace\n// #9\t_push \"b\"\n// \t_trace\n// \t_jump to #3\n// #12\t_stop\n"},
+        {"a conditional branch into a do-while",
+         [](ActionAsm& c) {
+             Read(c, "c").If("middle").Label("top");
+             TraceOf(c, V::Str("a")).Label("middle");
+             TraceOf(c, V::Str("b"));
+             Read(c, "d").If("top");
+         },
+         "// A jump enters a loop in its middle: the p-code instead\n// \t_push \"c\"\n// \t_getVariable\n"
+         "// \t_if true goto #6\n// #4\t_push \"a\"\n// \t_trace\n// #6\t_push \"b\"\n// \t_trace\n"
+         "// \t_push \"d\"\n// \t_getVariable\n// \t_if true goto #4\n"},
     });
 }
 
