@@ -15,7 +15,7 @@ TEST(KorvexCliExportHtml5, WritesThePageAndPlayerAndPrintsTheSummary)
     const std::string movie = (dir / "rect.swf").string();
     test::WriteFile(movie, test::kit::OneRectangle());
     const auto page = dir / "h" / "rect.html";
-    const auto run = test::RunCommand(KORVEX_CLI, {"export-movie", "html5", movie, page.string(), "--progress"});
+    const auto run = test::RunCommand(KORVEX_CLI, {"export-movie", "html5", movie, page.string(), "--progress", "--summary"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "{    \"height\" : 400,    \"notsupport\" : \"\",    \"width\" : 550 } ");
     EXPECT_NE(run.err.find("progress 2 0"), std::string::npos) << run.err;

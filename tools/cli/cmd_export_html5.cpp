@@ -1,4 +1,4 @@
-// korvex-cli export-movie html5 IN.swf OUT.html [--progress]: the HTML5
+// korvex-cli export-movie html5 IN.swf OUT.html [--progress] [--summary]: the HTML5
 // page of a movie with the player script "sprite.js" from the data folder
 // beside it. The export reads the movie itself and prints its one-line
 // summary on stdout, "0" when no page was made; an empty OUT takes IN's
@@ -23,8 +23,8 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kMovieUsage = "export-movie html5 IN.swf OUT.html [--progress]";
-constexpr const char* kSpriteUsage = "export-movie html5-sprite IN.swf OUT.html --id N [--progress]";
+constexpr const char* kMovieUsage = "export-movie html5 IN.swf OUT.html [--progress] [--summary]";
+constexpr const char* kSpriteUsage = "export-movie html5-sprite IN.swf OUT.html --id N [--progress] [--summary]";
 
 struct Html5Options {
     bool sprite = false;
@@ -40,6 +40,9 @@ bool ParseHtml5Options(const Args& args, Html5Options& options)
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--progress") {
             options.progress = true;
+        } else if (args[i] == "--summary") {
+            // The page's summary is always printed; the flag is taken as the
+            // other formats take it.
         } else if (options.sprite && args[i] == "--id" && i + 1 < args.size() &&
                    ParseNumber(args[i + 1], options.spriteId) && options.spriteId <= 0xFFFF) {
             options.hasId = true;
