@@ -21,6 +21,11 @@ inline bool IsIntegerOne(const CSWFOperand& operand)
 {
     return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
 }
+// A value known to be a String.
+inline bool IsStringTyped(const CSWFOperand& operand)
+{
+    return operand.valueType == VT_STRING || operand.typeName == "String";
+}
 // An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
 // that the stores make of one keep its operator but are finished values.
 bool IsIncrementNode(const CSWFOperand& operand);

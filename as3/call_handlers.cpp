@@ -8,6 +8,9 @@
 #include "script/code_formatter.h"
 #include "as3/abc_file.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace kvx {
@@ -18,6 +21,15 @@ namespace {
 void PushCall(AS3MethodContext& m, std::string receiver, std::string_view name, const std::string& arguments)
 {
     m.PushOperand(MakeCappedAs3Operand(receiver.append(".").append(name).append(arguments), VT_OBJECT, OF_SIDE_EFFECT));
+}
+
+// A String method that gives a String back.
+bool GivesString(std::string_view method)
+{
+    static constexpr std::string_view kMethods[] = {"charAt",   "concat",      "replace",           "slice",
+                                                    "substr",   "substring",   "toLocaleLowerCase", "toLocaleUpperCase",
+                                                    "toLowerCase", "toUpperCase"};
+    return std::find(std::begin(kMethods), std::end(kMethods), method) != std::end(kMethods);
 }
 
 } // namespace
@@ -98,9 +110,14 @@ void BuildPropertyCall(AS3MethodContext& m, uint32_t argumentCount, uint32_t mul
 {
     std::vector<std::unique_ptr<CSWFOperand>> arguments;
     std::string text = BuildArgumentList(m, argumentCount, false, &arguments);
-    if (multiname != 0) text = FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, isSuper) + text;
+    As3PropertyParts parts;
+    const AS3Multiname name = m.names.Pool().GetMultiname(multiname);
+    if (multiname != 0) text = FormatPropertyName(m, name, true, isSuper, &parts) + text;
     std::unique_ptr<CSWFOperand> call = MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
     call->arguments = std::move(arguments);
+    // Its type matters where a number is stored: strict mode converts a String only by a call.
+    if (parts.object && IsStringTyped(*parts.object) && GivesString(m.names.Pool().GetString(name.name)))
+        call->typeName = "String";
     m.PushOperand(std::move(call));
 }
 

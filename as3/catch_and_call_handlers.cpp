@@ -8,6 +8,7 @@
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kvx {
@@ -29,6 +30,60 @@ bool OnlyThrowsAgain(const AS3MethodContext& m, const AS3ExceptionInfo& handler)
         if (opcode != expected && !store) return false;
     }
     return true;
+}
+
+// The try's protected range ends in a throw or a return, with at most nops
+// after it: the compiler wrote no jump over the handlers.
+bool EndsWithoutJump(const AS3MethodContext& m, const CSWFStatement& last, uint32_t to)
+{
+    if (last.code != kOpThrow && last.code != kOpReturnValue && last.code != kOpReturnVoid) return false;
+    if (last.target > to || to > m.code.size()) return false;
+    for (size_t at = last.target; at < to; ++at)
+        if (m.code[at] != kOpNop) return false;
+    return true;
+}
+
+// Where the handlers of a try with no jump over them end, told by the catch
+// being decoded (at its newcatch). When further handlers follow (another
+// catch, the finally), the jump before the next one leaps past them all, as
+// the try's own jump would; else the catch falls through after the kill of
+// the register holding its scope, or after the popscope that closes it.
+// -1 when the catch is not laid out so.
+int64_t HandlersEnd(const AS3MethodContext& m, const AS3MethodBody& body, const AS3ExceptionInfo& handler)
+{
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    int64_t next = -1, last = -1;
+    for (const AS3ExceptionInfo& other : body.exceptions) {
+        if (other.from != handler.from || other.target <= handler.target) continue;
+        if (next < 0 || other.target < next) next = other.target;
+        last = std::max<int64_t>(last, other.target);
+    }
+    if (next >= 0) {
+        size_t before = m.body.IndexAt(uint64_t(next));
+        while (before > 0 && instructions[before - 1].opcode == kOpNop) --before;
+        if (before == 0 || instructions[before - 1].opcode != kOpJump) return -1;
+        int64_t target = -1;
+        m.body.VisitTargets(instructions[before - 1], [&](int64_t t) { target = t; });
+        return target > last ? target : -1;
+    }
+    const size_t at = m.body.IndexAt(m.instructionOffset);
+    if (at + 4 >= instructions.size() || instructions[at + 1].opcode != kOpDup ||
+        instructions[at + 3].opcode != kOpDup || instructions[at + 4].opcode != kOpPushScope)
+        return -1;
+    const int64_t scope = m.body.LocalStoreOf(instructions[at + 2]);
+    int depth = 1;
+    for (size_t i = at + 5; i < instructions.size(); ++i) {
+        const As3Instruction& instruction = instructions[i];
+        if (instruction.opcode == kOpKill && instruction.operandCount > 0 &&
+            int64_t(m.body.OperandsOf(instruction)[0].value) == scope)
+            return instruction.end;
+        if (instruction.opcode == kOpPushScope || instruction.opcode == kOpPushWith) ++depth;
+        if (instruction.opcode == kOpPopScope && --depth == 0) {
+            const bool killed = i + 1 < instructions.size() && instructions[i + 1].opcode == kOpKill;
+            return instructions[killed ? i + 1 : i].end;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -73,15 +128,30 @@ void HandleNewCatch(AS3MethodContext& m)
         return m.NewStatement(SK_CATCH, kBlockCode, handler.target, std::move(text), handler.target);
     };
 
-    if (!variable.empty() && atTo && atTo->code == kOpJump) {
-        // The first handler of a try: the jump at its end leaps over the handlers.
+    auto openTry = [&] {
         statements.insert(fromPos, m.NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
         statements.insert(toPos,
                           m.NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
+    };
+    // The first handler of a try that ends in a throw or a return: where
+    // the handlers end, as a jump over them would tell.
+    const int64_t endWithoutJump =
+        !variable.empty() && toPos != fromPos && !(atTo && (atTo->code == kOpJump || atTo->kind == SK_END_TRY)) &&
+                EndsWithoutJump(m, **std::prev(toPos), handler.to)
+            ? HandlersEnd(m, *body, handler)
+            : -1;
+
+    if (!variable.empty() && atTo && atTo->code == kOpJump) {
+        // The first handler of a try: the jump at its end leaps over the handlers.
+        openTry();
         statements.insert(targetPos, catchStatement());
         m.openCatches.push_back({&handler, atTo->target, true});
         atTo->kind = SK_HIDDEN;
         atTo->text.clear();
+    } else if (endWithoutJump >= 0) {
+        openTry();
+        statements.insert(targetPos, catchStatement());
+        m.openCatches.push_back({&handler, endWithoutJump, true});
     } else if (!variable.empty() && atTo && atTo->kind == SK_END_TRY) {
         // A further handler of the same try closes the one before.
         if (!m.openCatches.empty() && m.openCatches.back().opened) {
@@ -94,9 +164,7 @@ void HandleNewCatch(AS3MethodContext& m)
     } else if (variable.empty() && handler.type == 0 && atTo && atTo->code == kOpJump && OnlyThrowsAgain(m, handler)) {
         // Older compilers give a try that has a finally and no catch a
         // handler that throws again: the try alone is what the source had.
-        statements.insert(fromPos, m.NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
-        statements.insert(toPos,
-                          m.NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
+        openTry();
         m.openCatches.push_back({&handler, atTo->target, false, true});
         atTo->kind = SK_HIDDEN;
         atTo->text.clear();

@@ -25,6 +25,10 @@ bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool&
 AS3ClassImports::AS3ClassImports(const AS3ClassSource& classSource)
     : AS3ClassImports(classSource.GetAbcFile(), classSource.GetPackageName())
 {
+    if (!file_) return;
+    const AS3ConstantPool& pool = file_->GetConstantPool();
+    for (const std::vector<AS3TraitInfo>* traits : {&classSource.instanceTraits, &classSource.staticTraits})
+        for (const AS3TraitInfo& trait : *traits) memberNames_.insert(pool.GetMultinameName(trait.name));
 }
 
 std::string AS3ClassImports::FormatTypeName(const AS3Multiname& multiname)
@@ -107,8 +111,9 @@ std::string AS3ClassImports::NameInPackage(const std::string& package, const std
     if (!own) imports_.insert(package + "." + name);
     const auto [claim, first] = claims_.try_emplace(name, package);
     // Another package's definition of the name the text's own package also
-    // defines would clash with it.
-    if (first && !own && file_ && file_->DefinesInPackage(package_, name)) AddClash(name);
+    // defines, or the class has a member of, would clash with it.
+    if (first && !own && (memberNames_.contains(name) || (file_ && file_->DefinesInPackage(package_, name))))
+        AddClash(name);
     else if (!first && claim->second != package) AddClash(name);
     return clashes_.contains(name) ? package + "." + name : name;
 }

@@ -2,7 +2,8 @@
 // the definitions they import. They grow as the text is written: each name
 // of another package is imported by itself (a whole package would bring
 // names that clash with others), and a short name two packages use, or one
-// that a definition of the text's own package bears, is written qualified.
+// that a definition of the text's own package or a member of the class
+// bears, is written qualified.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +60,8 @@ private:
     // Short name -> the package that first used it.
     std::map<std::string, std::string> claims_;
     std::set<std::string> clashes_;
+    // The short names of the class's own members: they hide a definition of another package by that name.
+    std::set<std::string> memberNames_;
     // ResolveTypeName by multiname index: a type's text stays the same once
     // given, and signatures print the same few types many times.
     std::unordered_map<uint32_t, std::string> resolvedTypeNames_;

@@ -210,11 +210,13 @@ void HandleTypeOf(AS3MethodContext& m)
 void HandleConvert(AS3MethodContext& m)
 {
     const char* call = SourceConversionType(m);
-    if (!call && IsSourceNumberConversion(m)) {
+    // A String stored as a number: strict mode converts it only by a call.
+    const bool textToNumber = m.opcode == kOpConvertD && !m.operands.empty() && IsStringTyped(m.TopOperand());
+    if (!call && (textToNumber || IsSourceNumberConversion(m))) {
         const std::unique_ptr<CSWFOperand> value = m.PopOperand();
         // A compiler types +s as the String s is, and converts Number(s) alone;
         // Number(x) of any other value is a call, +x a conversion.
-        const bool text = value->valueType == VT_STRING || value->typeName == "String";
+        const bool text = IsStringTyped(*value);
         std::string converted = text ? "Number(" + value->text + ")"
                                      : "+" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), true);
         m.PushOperand(MakeCappedAs3Operand(std::move(converted), VT_DOUBLE, OF_SIDE_EFFECT));

@@ -2,7 +2,7 @@
 writes: per file its package, imports and the classes and interfaces it
 declares (the file-private ones after the package block too), each with its
 base, interfaces and the members it declares, and the names its code reaches
-through `this.` or `super.`."""
+through `this.` or `super.`; and the file's code lines."""
 
 import pathlib
 import re
@@ -51,7 +51,7 @@ class Declaration:
     def __init__(self, source, package, name, kind, extends, implements, line):
         self.source, self.package, self.name, self.kind, self.line = source, package, name, kind, line
         self.extends, self.implements = extends, implements
-        self.members, self.reached, self.code = [], set(), []
+        self.members, self.reached = [], set()
 
     @property
     def qualified(self):
@@ -65,6 +65,8 @@ class SourceFile:
     def __init__(self, path, relative):
         self.path, self.relative = path, relative
         self.package, self.imports, self.declarations = "", [], []
+        # Its code lines with strings blanked, at package level too (a package function's).
+        self.code = []
         self.lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
 
     @property
@@ -119,10 +121,13 @@ def read_file(path, relative):
             source.declarations.append(current)
             member_indent = len(declared.group("indent")) + 4
             continue
+        head = text.strip()
+        code = None if head.startswith("//") else STRING.sub('""', head)
+        if code is not None:
+            source.code.append(code)
         if current is None:
             continue
         indent = len(text) - len(text.lstrip(" "))
-        head = text.strip()
         if indent == member_indent:
             function = FUNCTION.match(head)
             if function:
@@ -133,11 +138,8 @@ def read_file(path, relative):
             field = FIELD.match(head)
             if field:
                 current.members.append(Member(field.group("name"), number))
-        if head.startswith("//"):
-            continue
-        code = STRING.sub('""', head)
-        current.reached.update(MEMBER_ACCESS.findall(code))
-        current.code.append(code)
+        if code is not None:
+            current.reached.update(MEMBER_ACCESS.findall(code))
     return source
 
 

@@ -104,6 +104,19 @@ IMPLEMENTS = {
     "flash.display.GraphicsTrianglePath": ["flash.display.IGraphicsPath", "flash.display.IGraphicsData"],
     "flash.display.GraphicsStroke": ["flash.display.IGraphicsStroke", "flash.display.IGraphicsData"],
 }
+# The published members of the player's interfaces (properties by `get`): a
+# movie's interface extending one reaches them without naming the player's.
+INTERFACE_MEMBERS = {
+    "flash.events.IEventDispatcher": ["addEventListener", "dispatchEvent", "hasEventListener", "removeEventListener",
+                                      "willTrigger"],
+    "flash.utils.IDataInput": ["get bytesAvailable", "get endian", "get objectEncoding", "readBoolean", "readByte",
+                               "readBytes", "readDouble", "readFloat", "readInt", "readMultiByte", "readObject",
+                               "readShort", "readUnsignedByte", "readUnsignedInt", "readUnsignedShort", "readUTF",
+                               "readUTFBytes"],
+    "flash.utils.IDataOutput": ["get endian", "get objectEncoding", "writeBoolean", "writeByte", "writeBytes",
+                                "writeDouble", "writeFloat", "writeInt", "writeMultiByte", "writeObject", "writeShort",
+                                "writeUnsignedInt", "writeUTF", "writeUTFBytes"],
+}
 NAMESPACES = {"flash.utils.flash_proxy": "http://www.adobe.com/2006/actionscript/flash/proxy",
               "flash.utils.flash_proxy_internal": "http://www.adobe.com/2006/actionscript/flash/proxy"}
 # The player's top-level definitions: those the compiler's library lacks get declared.
@@ -115,8 +128,8 @@ TOP_LEVEL_CLASSES = {
     "Array": None,
 }
 # The compiler's library has these from the browser's API, where they are not
-# dynamic (Array has no callee for `arguments`, Error no errorID): the player's are declared over them.
-DIFFERING_TOP_LEVEL = {"Error", "Date", "Array"}
+# dynamic (Array has no callee for `arguments`, Error and its kinds no errorID): the player's are declared over them.
+DIFFERING_TOP_LEVEL = {"Error", "Date", "Array"} | {n for n, base in TOP_LEVEL_CLASSES.items() if base == "Error"}
 TOP_LEVEL_FUNCTIONS = {"isXMLName", "trace", "escape", "unescape", "isNaN", "isFinite", "parseInt", "parseFloat",
                        "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}
 PLAYER_PACKAGE = re.compile(r"^flash(\.|$)")
@@ -157,6 +170,8 @@ class Stubs:
         self.declarations = {d.qualified: d for s in sources for d in s.declarations}
         # A member of that name in a stub would hide the movie's namespace from the classes deriving from it.
         self.namespaces = {m.group(1) for s in sources for line in s.lines for m in [NAMESPACE.match(line.strip())] if m}
+        self.untyped_setters = {m.name for s in sources for d in s.declarations for m in d.members
+                                if m.accessor == "set" and not m.type and "override" in m.modifiers}
         self.stubs = {}
         referenced = abc_names.player | {i for i, _ in abc_names.interface_members}
         for qualified in sorted(referenced | {i for s in sources for i in s.imports if is_player_name(i)}):
@@ -182,7 +197,9 @@ class Stubs:
         """The player's interface members the ABC names, with the signature of a
         movie class implementing or overriding them where one does; the
         player's classes implementing the interface declare them too."""
-        for qualified, name in sorted(self.abc_names.interface_members):
+        named = set(self.abc_names.interface_members)
+        named.update((q, m.split()[-1]) for q, members in INTERFACE_MEMBERS.items() for m in members)
+        for qualified, name in sorted(named):
             stub = self.stubs.get(qualified)
             if stub is None or stub.kind != "interface":
                 continue
@@ -195,7 +212,8 @@ class Stubs:
     def signature_of(self, name, interface):
         """(the member of a movie class that implements the interface or
         overrides a member of the player's API by that name, made portable);
-        else an untyped public function, or getter where the code never calls it."""
+        else an untyped public function, or getter where it is a property
+        (the code never calls it)."""
         for source in self.sources:
             for declaration in source.declarations:
                 member = next((m for m in declaration.members if m.name == name and m.is_function), None)
@@ -204,9 +222,16 @@ class Stubs:
                 implements = any(source.resolve(i, self.declarations) == interface for i in declaration.implements)
                 if implements or ("override" in member.modifiers and self.player_base(declaration)[0]):
                     return self.portable(member, source)
-        if (interface, name) not in self.abc_names.called_interface_members:
+        if self.is_property(interface, name):
             return Member(name, 0, "public", "get", "", "*"), []
         return Member(name, 0, "public", None, "...rest", "*"), []
+
+    def is_property(self, interface, name):
+        """Whether the interface's member is a property: as published, else when the code never calls it."""
+        published = INTERFACE_MEMBERS.get(interface, [])
+        if any(m.split()[-1] == name for m in published):
+            return "get " + name in published
+        return (interface, name) not in self.abc_names.called_interface_members
 
     def add(self, qualified, kind=None):
         if qualified in self.stubs:
@@ -268,16 +293,15 @@ class Stubs:
         pattern = re.compile(r"(?<![\w$.])(" + "|".join(re.escape(n) for n in sorted(by_name, key=len, reverse=True))
                              + r")\.([A-Za-z_$][\w$]*)")
         for source in self.sources:
-            for declaration in source.declarations:
-                for code in declaration.code:
-                    for name, member in pattern.findall(code):
-                        stubs = by_name[name]
-                        if "." not in name:
-                            qualified = source.resolve(name, self.declarations)
-                            stubs = [s for s in stubs if s.qualified == qualified]
-                        for stub in stubs:
-                            if member != "prototype" and member in self.abc_names.plain:
-                                stub.statics.add(member)
+            for code in source.code:
+                for name, member in pattern.findall(code):
+                    stubs = by_name[name]
+                    if "." not in name:
+                        qualified = source.resolve(name, self.declarations)
+                        stubs = [s for s in stubs if s.qualified == qualified]
+                    for stub in stubs:
+                        if member != "prototype" and member in self.abc_names.plain:
+                            stub.statics.add(member)
 
     def need_inherited(self):
         for source in self.sources:
@@ -426,5 +450,7 @@ class Stubs:
         else:
             value = (member.parameters.partition(":")[2].split("=")[0].strip() or "*")
         getter = " ".join(namespace + ["function get %s() : %s %s" % (name, value, STUB_BODY)])
-        setter = " ".join(namespace + ["function set %s(value:%s) : void {}" % (name, value)])
+        # The original compiler let a setter override without a return type; this one needs the same.
+        returned = "" if name in self.untyped_setters else " : void"
+        setter = " ".join(namespace + ["function set %s(value:%s)%s {}" % (name, value, returned)])
         return [getter, setter]

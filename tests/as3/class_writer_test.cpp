@@ -109,6 +109,21 @@ TEST(AS3ClassSource, ASecondPackageUsingAShortNameQualifiesTheFirstToo)
     EXPECT_EQ(imports.GetImports(), (std::set<std::string>{"x.Foo", "y.Bar", "y.Foo"}));
 }
 
+// A member of the class hides another package's definition of its short
+// name (describeType beside flash.utils.describeType): that one reads qualified.
+TEST(AS3ClassSource, AMemberOfTheClassQualifiesAnotherPackagesDefinitionOfItsName)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t hidden = abc.QName("flash.utils", "describeType"), free = abc.QName("flash.utils", "getTimer");
+    const auto file = c.Read({AbcTrait::Slot(c.Public("describeType"), 0)});
+    AS3SourceWriter writer(*file);
+    AS3ClassImports& imports = writer.ImportsOf(*file->GetClassSource(0));
+    const AS3ConstantPool& pool = file->GetConstantPool();
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(hidden)), "flash.utils.describeType");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(free)), "getTimer");
+}
+
 TEST(AS3ClassSource, TopLevelClassAndAttributeName)
 {
     AbcAsm abc;

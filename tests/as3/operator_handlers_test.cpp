@@ -183,6 +183,37 @@ TEST(As3OperatorHandlers, UnaryPlusOfAValueThatIsNoNumberIsKept)
     }
 }
 
+// A String stored into a number: the compiler's convert_d stands for a
+// conversion strict mode only takes as a call.
+TEST(As3OperatorHandlers, AStringStoredAsANumberIsConvertedByACall)
+{
+    constexpr uint8_t kConvertD = 0x75, kCoerceS = 0x85, kCallProperty = 0x46;
+    struct Case {
+        const char* name;
+        const char* method;  // called on the String param1 with param3, or none
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a string literal", nullptr, "param2 = Number(\"3\")"},
+        {"a String method's String", "substring", "param2 = Number(param1.substring(param3))"},
+        {"another method's value", "indexOf", "param2 = param1.indexOf(param3)"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        if (c.method) {
+            code.Op(op::kGetLocal1).Op(kCoerceS).Op(op::kGetLocal3);
+            code.Op(kCallProperty).U30(abc.QName("", c.method)).U30(1);
+        } else {
+            code.Op(op::kPushString).U30(abc.String("3"));
+        }
+        code.Op(kConvertD).Op(op::kSetLocal2);
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+                  (std::vector<std::string>{c.expected}))
+            << c.name;
+    }
+}
+
 // An operator's result has one type whatever its operands: the compilers
 // store it into a local of that type without a coercion.
 TEST(As3OperatorHandlers, ALocalTakesTheTypeOfTheOperatorStoredIntoIt)

@@ -595,6 +595,49 @@ TEST(As3RecompiledMeaning, TryEndingOnANopKeepsItsCatch)
                                        "param1.close();", "}// end catch", "return;"}));
 }
 
+// A try that ends in a throw: the compiler writes no jump over its
+// handlers, only a nop. Each catch is still a block of its own, and the
+// code after the last one is no part of it.
+TEST(As3RecompiledMeaning, TryEndingInAThrowKeepsItsCatches)
+{
+    struct ThrowCase {
+        const char* name;
+        std::vector<const char*> catches;  // the method each catch calls on param1
+        Lines expected;
+    };
+    const std::vector<ThrowCase> cases = {
+        {"one catch, then code after it", {"close"},
+         {"try", "{", "param2.open();", "throw param3;", "}// end try", "catch (e:Error)", "{", "param1.close();",
+          "}// end catch", "param2.done();", "return;"}},
+        {"two catches", {"close", "fail"},
+         {"try", "{", "param2.open();", "throw param3;", "}// end try", "catch (e:Error)", "{", "param1.close();",
+          "}// end catch", "catch (e:Error)", "{", "param1.fail();", "}// end catch", "param2.done();", "return;"}},
+    };
+    for (const ThrowCase& c : cases) {
+        AbcAsm abc;
+        const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+        AbcCode code;
+        const auto after = code.NewLabel();
+        const uint32_t from = code.Position();
+        code.Op(op::kGetLocal2).Op(op::kCallPropVoid).U30(abc.QName("", "open")).U30(0);
+        code.Op(op::kGetLocal3).Op(op::kThrow).Op(0x02);
+        const uint32_t to = code.Position();
+        std::vector<AbcException> handlers;
+        for (const char* call : c.catches) {
+            const auto index = uint32_t(handlers.size());
+            handlers.push_back({from, to, code.Position(), error, e});
+            code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(index).Op(op::kDup).Op(op::kSetLocal).U30(5);
+            code.Op(op::kDup).Op(op::kPushScope).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+            code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", call)).U30(0);
+            code.Op(op::kPopScope).Op(op::kKill).U30(5);
+            if (index + 1 < c.catches.size()) code.Branch(op::kJump, after);
+        }
+        code.Bind(after).Op(op::kGetLocal2).Op(op::kCallPropVoid).U30(abc.QName("", "done")).U30(0).Op(op::kReturnVoid);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers);
+        EXPECT_EQ(Rendered(method), c.expected) << c.name;
+    }
+}
+
 // try/finally without a catch as older compilers lay it out: a handler for
 // everything that only throws again covers the try, the finally handler
 // keeps the exception and a selector left on the stack picks, after the
