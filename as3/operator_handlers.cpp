@@ -109,6 +109,14 @@ bool IsSourceNumberConversion(const AS3MethodContext& m)
     return !store && !numberReturned && !step && !IsConversion(opcode);
 }
 
+// -x of --x (or of -1) glued would read ---x: the operand goes in parentheses.
+std::string PrefixedText(const std::string& symbol, std::string operand)
+{
+    const char sign = symbol.empty() ? '\0' : symbol.back();
+    if ((sign == '-' || sign == '+') && !operand.empty() && operand.front() == sign) operand = "(" + operand + ")";
+    return symbol + operand;
+}
+
 } // namespace
 
 std::string OperatorSymbol(OperatorCode op) { return CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)); }
@@ -117,7 +125,7 @@ void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix)
 {
     std::unique_ptr<CSWFOperand> x = m.PopOperand();
     const uint8_t precedence = OperatorPrecedence(op);
-    std::string text = prefix ? OperatorSymbol(op) + x->FormatAsOperand(precedence, true)
+    std::string text = prefix ? PrefixedText(OperatorSymbol(op), x->FormatAsOperand(precedence, true))
                               : x->FormatAsOperand(precedence, false) + OperatorSymbol(op);
     std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(std::move(text), VT_NULL, OF_EXPRESSION);
     node->operatorCode = op;
@@ -135,7 +143,7 @@ void BuildBinary(AS3MethodContext& m, OperatorCode op)
     std::unique_ptr<CSWFOperand> node;
     if (op == OP_SUBTRACT && left->text == "0") {
         // 0 - x is how compilers negate: it reads -x and counts as a plain number.
-        node = MakeCappedAs3Operand("-" + right->FormatAsOperand(precedence, true), VT_DOUBLE, 0);
+        node = MakeCappedAs3Operand(PrefixedText("-", right->FormatAsOperand(precedence, true)), VT_DOUBLE, 0);
     } else {
         std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
                            right->FormatAsOperand(precedence, true);
@@ -216,7 +224,7 @@ void HandleConvert(AS3MethodContext& m)
         // Number(x) of any other value is a call, +x a conversion.
         const bool text = value->valueType == VT_STRING || value->typeName == "String";
         std::string converted = text ? "Number(" + value->text + ")"
-                                     : "+" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), true);
+                                     : PrefixedText("+", value->FormatAsOperand(OperatorPrecedence(OP_NOT), true));
         m.PushOperand(MakeCappedAs3Operand(std::move(converted), VT_DOUBLE, OF_SIDE_EFFECT));
         return;
     }
