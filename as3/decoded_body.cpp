@@ -155,4 +155,12 @@ int64_t As3DecodedBody::LocalReadOf(const As3Instruction& instruction) const
     return OperandsOf(instruction)[0].value;
 }
 
+int64_t As3DecodedBody::LocalStoreOf(const As3Instruction& instruction) const
+{
+    if (instruction.opcode >= kOpSetLocal0 && instruction.opcode < kOpSetLocal0 + 4)
+        return instruction.opcode - kOpSetLocal0;
+    if (instruction.opcode != kOpSetLocal || instruction.operandCount == 0) return -1;
+    return OperandsOf(instruction)[0].value;
+}
+
 } // namespace kvx

@@ -51,6 +51,8 @@ public:
     size_t IndexAt(uint64_t offset) const;
     // The register a getlocal (or getlocal_N) reads; -1 for other instructions.
     int64_t LocalReadOf(const As3Instruction& instruction) const;
+    // The register a setlocal (or setlocal_N) stores into; -1 for other instructions.
+    int64_t LocalStoreOf(const As3Instruction& instruction) const;
     // The operands of a lookupswitch instruction.
     As3LookupSwitch SwitchOf(const As3Instruction& instruction) const;
     // The operands of the lookupswitch that starts at the offset; none (not

@@ -47,8 +47,11 @@ void ApplyNumericStep(AS3MethodContext& m, bool decrement)
 {
     // x++ keeps the old value converted to a number (convert_d, increment);
     // ++x steps the value as it is.
-    const size_t at = m.body.IndexAt(m.instructionOffset);
-    const bool converted = at > 0 && m.body.Instructions()[at - 1].opcode == kOpConvertD;
+    // The old value may be kept in a register first (dup, setlocal) for o.p++ used as a value.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t at = m.body.IndexAt(m.instructionOffset);
+    if (at > 2 && m.body.LocalStoreOf(instructions[at - 1]) >= 0 && instructions[at - 2].opcode == kOpDup) at -= 2;
+    const bool converted = at > 0 && instructions[at - 1].opcode == kOpConvertD;
     ApplyIncrement(m, decrement);
     m.TopOperand().numericStep = true;
     m.TopOperand().stepFirst = !converted;
@@ -191,6 +194,18 @@ std::string StepText(const std::string& target, const CSWFOperand& step, bool de
     std::string text = step.stepFirst ? op + target : target + op;
     kvx::CapExpressionText(text);
     return text;
+}
+
+std::unique_ptr<CSWFOperand> MakeStepOperand(std::unique_ptr<CSWFOperand> target, bool decrement, bool prefix)
+{
+    const std::string op = decrement ? "--" : "++";
+    std::unique_ptr<CSWFOperand> step =
+        MakeCappedAs3Operand(prefix ? op + target->text : target->text + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    kvx::CapExpressionText(step->text);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = prefix;
+    step->child1 = std::move(target);
+    return step;
 }
 
 void HandleIsType(AS3MethodContext& m)
