@@ -8,6 +8,7 @@
 #include "as3/as3_operand.h"
 
 #include "as3/conversion_type.h"
+#include "as3/operator_handlers.h"
 #include "as3/register_liveness.h"
 #include "script/expression_text.h"
 #include "script/operand_copy.h"
@@ -23,10 +24,18 @@ bool IsPropertyStore(uint8_t opcode)
     return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetSuper;
 }
 
-// target = value as a value (the value keeps its type).
+bool IsNumericStep(uint8_t opcode)
+{
+    return opcode == kOpIncrement || opcode == kOpDecrement || opcode == kOpIncrementI || opcode == kOpDecrementI;
+}
+
+// target = value as a value (the value keeps its type); a step of the
+// target stored back is the step itself (++o.p, o.p++).
 std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target,
                                                              std::unique_ptr<CSWFOperand> value)
 {
+    if (kvx::IsIncrementNode(*value) && value->numericStep && value->child1 && value->child1->text == target->text)
+        return MakeStepOperand(std::move(target), value->operatorCode == OP_DECREMENT, value->stepFirst);
     std::unique_ptr<CSWFOperand> assignment =
         MakeCappedAs3Operand(target->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
     assignment->operatorCode = OP_ASSIGN;
@@ -49,11 +58,7 @@ bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary)
 // A store into a declared local other than the temporary.
 bool IsDeclaredLocalStore(const AS3MethodContext& m, const As3Instruction& store, uint32_t temporary)
 {
-    int64_t index = -1;
-    if (store.opcode >= kOpSetLocal0 && store.opcode <= kOpSetLocal3)
-        index = store.opcode - kOpSetLocal0;
-    else if (store.opcode == kOpSetLocal && store.operandCount > 0)
-        index = m.body.OperandsOf(store)[0].value;
+    const int64_t index = m.body.LocalStoreOf(store);
     // A store that declares its local cannot be a value.
     return index > 0 && index != temporary && !m.GetRegister(uint32_t(index))->IsUndeclared();
 }
@@ -65,6 +70,10 @@ bool KeepChainedStore(AS3MethodContext& m, uint32_t index, const CSWFOperand& va
     size_t inner = m.body.IndexAt(m.Pc());
     while (inner < instructions.size() && IsConversion(instructions[inner].opcode) &&
            !m.branchTargets[instructions[inner].offset])
+        ++inner;
+    // The old value of a property stepped and stored back: o.p++ used as a value.
+    if (inner < instructions.size() && IsNumericStep(instructions[inner].opcode) && !kvx::IsIncrementNode(value) &&
+        !m.branchTargets[instructions[inner].offset])
         ++inner;
     if (inner + 1 >= instructions.size()) return false;
     const As3Instruction& store = instructions[inner];

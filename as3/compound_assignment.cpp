@@ -60,6 +60,16 @@ bool ReadsSameRegister(const CSWFOperand& a, const CSWFOperand& b)
     return a.sourceRegister >= 0 && a.sourceRegister == b.sourceRegister;
 }
 
+// The store's object is the one the read took: the same register, or the
+// same expression worked out again (newer compilers look m[0] up twice for
+// m[0][k] op= v, as the source does).
+bool ReadsSameObject(const CSWFOperand& read, const CSWFOperand& stored)
+{
+    if (ReadsSameRegister(read, stored)) return true;
+    return read.sourceRegister < 0 && stored.sourceRegister < 0 && read.duplicateGroup < 0 &&
+           stored.duplicateGroup < 0 && !read.IsScopeObject() && read.text == stored.text;
+}
+
 bool ReadsRegister(const CSWFOperand& root, int32_t index)
 {
     std::vector<const CSWFOperand*> pending{&root};
@@ -172,20 +182,44 @@ bool FoldDuplicatedCompound(AS3MethodContext& m, uint32_t multiname, const As3Pr
 // v computed from o.x, then getlocal o, swap, setproperty x: compilers read a
 // local object again for o.x op= v instead of keeping it with dup; o.x =
 // o.x op v reads it first.
-bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts, const CSWFOperand& target,
-                                         std::unique_ptr<CSWFOperand>& value)
+bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
+                         const CSWFOperand& target, std::unique_ptr<CSWFOperand>& value)
 {
-    if (!parts.object || parts.object->sourceRegister < 0 || parts.runtimeName) return false;
+    if (!parts.object || parts.runtimeName || !IsCompoundSum(*value)) return false;
     const CSWFOperand& sum = *value;
-    const CSWFOperand* object = CompoundReadObject(sum, multiname);
-    if (!object || !ReadsSameRegister(*object, *parts.object)) return false;
     const std::vector<As3Instruction>& instructions = m.body.Instructions();
     const size_t at = m.body.IndexAt(m.instructionOffset);
-    if (at < 2 || instructions[at - 1].opcode != kOpSwap || m.branchTargets[instructions[at - 1].offset] ||
-        m.branchTargets[instructions[at - 2].offset] || m.body.LocalReadOf(instructions[at - 2]) != parts.object->sourceRegister)
+    if (at < 2 || instructions[at - 1].opcode != kOpSwap || m.branchTargets[instructions[at - 1].offset])
         return false;
+    // The object read again from the local the value's read took it from,
+    // or worked out again with the same text.
+    const CSWFOperand* object = CompoundReadObject(sum, multiname);
+    const bool sameLocal = object && ReadsSameRegister(*object, *parts.object) &&
+                           !m.branchTargets[instructions[at - 2].offset] &&
+                           m.body.LocalReadOf(instructions[at - 2]) == parts.object->sourceRegister;
+    if (!sameLocal && sum.child2->text != target.text) return false;
     std::string text = CompoundAssignmentText(target.text, sum);
     AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    return true;
+}
+
+// o[k] = o[k] || v is how compilers write o[k] ||= v (and &&=): the key
+// kept in a register of their own goes back into the brackets.
+bool FoldLogicalAssignment(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
+                           const CSWFOperand& target, std::unique_ptr<CSWFOperand>& value)
+{
+    const OperatorCode op = OperatorCode(value->operatorCode);
+    if (!parts.object || !value->IsExpression() || (op != OP_LOGICAL_OR && op != OP_LOGICAL_AND) || !value->child1 ||
+        !value->child2 || value->child2->text != target.text)
+        return false;
+    auto [objectStore, nameStore] = FindPartStores(m, m.program.end(), parts, *value->child1);
+    std::string text = StoredPropertyText(m, multiname, parts, objectStore, nameStore) + " " + OperatorSymbol(op) +
+                       "= " + value->child1->text;
+    kvx::CapExpressionText(text);
+    if (nameStore) ForgetStore(m, *nameStore);
+    if (objectStore) ForgetStore(m, *objectStore);
+    AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value),
+                  std::move(text));
     return true;
 }
 
@@ -203,7 +237,7 @@ bool FoldCompoundAssignment(AS3MethodContext& m, uint32_t multiname, const As3Pr
     if (!IsCompoundSum(sum)) return false;
     const CSWFOperand& read = *sum.child2;
     if (read.propertyMultiname != multiname || read.arguments.empty() ||
-        !ReadsSameRegister(*read.arguments[0], *parts.object))
+        !ReadsSameObject(*read.arguments[0], *parts.object))
         return false;
     if (parts.runtimeName && read.arguments.size() < 2) return false;
     if (RegisterReadLater(m, value.sourceRegister)) return false;
@@ -238,17 +272,11 @@ bool FoldIndexedStepInExpression(AS3MethodContext& m, uint32_t multiname, const 
     auto [objectStore, nameStore] = FindPartStores(m, m.program.end(), parts, read);
     if (!objectStore || (parts.runtimeName && !nameStore)) return false;
 
-    std::string target = StoredPropertyText(m, multiname, parts, objectStore, nameStore);
-    const std::string op = value.operatorCode == OP_DECREMENT ? "--" : "++";
-    std::unique_ptr<CSWFOperand> step =
-        MakeCappedAs3Operand(value.prefix ? op + target : target + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
-    kvx::CapExpressionText(step->text);
-    step->operatorCode = value.operatorCode;
-    step->prefix = value.prefix;
-    step->child1 = MakeCappedAs3Operand(std::move(target), VT_OBJECT, OF_ENUMERATION);
+    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(StoredPropertyText(m, multiname, parts, objectStore, nameStore),
+                                                               VT_OBJECT, OF_ENUMERATION);
     if (nameStore) ForgetStore(m, *nameStore);
     if (objectStore) ForgetStore(m, *objectStore);
-    m.operands.back() = std::move(step);
+    m.operands.back() = MakeStepOperand(std::move(target), value.operatorCode == OP_DECREMENT, value.prefix);
     return true;
 }
 

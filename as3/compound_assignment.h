@@ -27,9 +27,12 @@ std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum);
 // The same through a dup of the object: takes the value when it folds.
 bool FoldDuplicatedCompound(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
                             std::unique_ptr<CSWFOperand>& value);
-// The same with the object read again from its local and swapped under the value.
+// The same with the object worked out again and swapped under the value.
 bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
                          const CSWFOperand& target, std::unique_ptr<CSWFOperand>& value);
+// o[k] ||= v and o[k] &&= v: the value is o[k] || v of the target itself.
+bool FoldLogicalAssignment(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
+                           const CSWFOperand& target, std::unique_ptr<CSWFOperand>& value);
 // The value is x op v of the register's own value x (named name).
 bool IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name);
 // A store of value into the property (multiname, parts) that compilers

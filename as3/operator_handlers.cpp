@@ -47,8 +47,11 @@ void ApplyNumericStep(AS3MethodContext& m, bool decrement)
 {
     // x++ keeps the old value converted to a number (convert_d, increment);
     // ++x steps the value as it is.
-    const size_t at = m.body.IndexAt(m.instructionOffset);
-    const bool converted = at > 0 && m.body.Instructions()[at - 1].opcode == kOpConvertD;
+    // The old value may be kept in a register first (dup, setlocal) for o.p++ used as a value.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t at = m.body.IndexAt(m.instructionOffset);
+    if (at > 2 && m.body.LocalStoreOf(instructions[at - 1]) >= 0 && instructions[at - 2].opcode == kOpDup) at -= 2;
+    const bool converted = at > 0 && instructions[at - 1].opcode == kOpConvertD;
     ApplyIncrement(m, decrement);
     m.TopOperand().numericStep = true;
     m.TopOperand().stepFirst = !converted;
@@ -109,6 +112,14 @@ bool IsSourceNumberConversion(const AS3MethodContext& m)
     return !store && !numberReturned && !step && !IsConversion(opcode);
 }
 
+// -x of --x (or of -1) glued would read ---x: the operand goes in parentheses.
+std::string PrefixedText(const std::string& symbol, std::string operand)
+{
+    const char sign = symbol.empty() ? '\0' : symbol.back();
+    if ((sign == '-' || sign == '+') && !operand.empty() && operand.front() == sign) operand = "(" + operand + ")";
+    return symbol + operand;
+}
+
 } // namespace
 
 std::string OperatorSymbol(OperatorCode op) { return CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)); }
@@ -117,7 +128,7 @@ void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix)
 {
     std::unique_ptr<CSWFOperand> x = m.PopOperand();
     const uint8_t precedence = OperatorPrecedence(op);
-    std::string text = prefix ? OperatorSymbol(op) + x->FormatAsOperand(precedence, true)
+    std::string text = prefix ? PrefixedText(OperatorSymbol(op), x->FormatAsOperand(precedence, true))
                               : x->FormatAsOperand(precedence, false) + OperatorSymbol(op);
     std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(std::move(text), VT_NULL, OF_EXPRESSION);
     node->operatorCode = op;
@@ -135,7 +146,7 @@ void BuildBinary(AS3MethodContext& m, OperatorCode op)
     std::unique_ptr<CSWFOperand> node;
     if (op == OP_SUBTRACT && left->text == "0") {
         // 0 - x is how compilers negate: it reads -x and counts as a plain number.
-        node = MakeCappedAs3Operand("-" + right->FormatAsOperand(precedence, true), VT_DOUBLE, 0);
+        node = MakeCappedAs3Operand(PrefixedText("-", right->FormatAsOperand(precedence, true)), VT_DOUBLE, 0);
     } else {
         std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
                            right->FormatAsOperand(precedence, true);
@@ -185,6 +196,18 @@ std::string StepText(const std::string& target, const CSWFOperand& step, bool de
     return text;
 }
 
+std::unique_ptr<CSWFOperand> MakeStepOperand(std::unique_ptr<CSWFOperand> target, bool decrement, bool prefix)
+{
+    const std::string op = decrement ? "--" : "++";
+    std::unique_ptr<CSWFOperand> step =
+        MakeCappedAs3Operand(prefix ? op + target->text : target->text + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    kvx::CapExpressionText(step->text);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = prefix;
+    step->child1 = std::move(target);
+    return step;
+}
+
 void HandleIsType(AS3MethodContext& m)
 {
     const AS3Multiname type = m.names.Pool().GetMultiname(m.ReadU30());
@@ -218,7 +241,7 @@ void HandleConvert(AS3MethodContext& m)
         // Number(x) of any other value is a call, +x a conversion.
         const bool text = IsStringTyped(*value);
         std::string converted = text ? "Number(" + value->text + ")"
-                                     : "+" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), true);
+                                     : PrefixedText("+", value->FormatAsOperand(OperatorPrecedence(OP_NOT), true));
         m.PushOperand(MakeCappedAs3Operand(std::move(converted), VT_DOUBLE, OF_SIDE_EFFECT));
         return;
     }

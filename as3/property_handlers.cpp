@@ -77,8 +77,11 @@ void HandleGetProperty(AS3MethodContext& m)
     // Parts read from registers or duplicated are kept: a compound assignment
     // stores back through the same registers or copy. Others would only hold
     // text twice.
-    if (parts.object && (parts.object->sourceRegister >= 0 || parts.object->duplicateGroup >= 0) &&
-        (!parts.runtimeName || parts.runtimeName->sourceRegister >= 0 || parts.runtimeName->duplicateGroup >= 0)) {
+    // A key in a register is kept whatever the object: newer compilers work
+    // the object out again for the store.
+    const bool keyInRegister = parts.runtimeName && parts.runtimeName->sourceRegister >= 0;
+    if (parts.object && (parts.object->sourceRegister >= 0 || parts.object->duplicateGroup >= 0 || keyInRegister) &&
+        (!parts.runtimeName || keyInRegister || parts.runtimeName->duplicateGroup >= 0)) {
         read->propertyMultiname = multiname;
         read->arguments.push_back(std::move(parts.object));
         if (parts.runtimeName) read->arguments.push_back(std::move(parts.runtimeName));
@@ -116,6 +119,7 @@ void HandleSetProperty(AS3MethodContext& m)
     if (FoldDuplicatedCompound(m, multiname, parts, value)) return;
     if (FoldIndexedStepInExpression(m, multiname, parts, *value)) return;
     if (FoldSwappedCompound(m, multiname, parts, *target, value)) return;
+    if (FoldLogicalAssignment(m, multiname, parts, *target, value)) return;
 
     if (kvx::IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;
@@ -144,13 +148,7 @@ bool StepPropertyInExpression(AS3MethodContext& m, const CSWFOperand& target, co
     const bool postfix = step.child1->duplicateGroup >= 0 && kept.duplicateGroup == step.child1->duplicateGroup;
     const bool prefix = !postfix && step.duplicateGroup >= 0 && kept.duplicateGroup == step.duplicateGroup;
     if (!postfix && !prefix) return false;
-    const std::string op = decrement ? "--" : "++";
-    std::unique_ptr<CSWFOperand> node =
-        MakeCappedAs3Operand(prefix ? op + target.text : target.text + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
-    node->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
-    node->prefix = prefix;
-    node->child1 = kvx::CopyOperandWithinBudget(target);
-    m.operands.back() = std::move(node);
+    m.operands.back() = MakeStepOperand(kvx::CopyOperandWithinBudget(target), decrement, prefix);
     return true;
 }
 

@@ -381,6 +381,10 @@ void StoreLocal(AS3MethodContext& m, uint32_t index)
     const bool stepsValue = !stepsOtherRegister && value->child1 &&
                             (value->numericStep || value->child1->sourceRegister == int32_t(index));
     if (kvx::IsIncrementNode(*value)) {
+        // ++o.p kept for the expression around it while the step is stored back.
+        if (stepsValue && value->child1->sourceRegister != int32_t(index) && StoredValueIsDuplicated(m, *value) &&
+            KeepChainedStore(m, index, *value))
+            return;
         if (stepsValue && !m.operands.empty() && SameDuplicate(*m.operands.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;

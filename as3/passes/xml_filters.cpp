@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <unordered_map>
 
 namespace kvx::as3 {
 namespace {
@@ -22,6 +23,9 @@ struct FoldedFilter {
     Pos store;
     Pos first;  // the source store of the chain's first filter
 };
+
+// The list stores folded filters left, with their filters.
+using FoldedLists = std::unordered_map<const CSWFStatement*, std::string>;
 
 bool StoresLocal(const CSWFStatement& statement)
 {
@@ -138,17 +142,33 @@ void ReadListOnce(StatementProgram& program, const As3LocalDeclarations& declara
     folded = {reg, folded.text, next, folded.first};
 }
 
-} // namespace
-
-void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
-                         const As3LocalDeclarations& declarations)
+// A filter's condition that holds a filter of its own (x.(y.(c).length() > 1))
+// reads the inner filter's list, stored just before the test; the inner
+// filter goes back into the condition. "" when the test reads no such list.
+std::string ConditionWithInnerFilter(StatementProgram& program, const FoldedLists& lists, Pos store, Pos test)
 {
-    if (facts.filterSources.empty()) return;
+    const auto inner = lists.find(store->get());
+    if (inner == lists.end() || test == program.end() || (*test)->kind != SK_IF || (*test)->children.empty())
+        return {};
+    std::string condition = (*test)->children.front()->text;
+    const std::string& reg = (*store)->children[0]->text;
+    const size_t at = FindRegister(condition, reg);
+    if (at == std::string::npos || FindRegister(condition, reg, at + 1) != std::string::npos) return {};
+    condition.replace(at, reg.size(), inner->second);
+    return condition;
+}
+
+// One walk over the statements, folding every filter whose loop is plain;
+// false when none folded.
+bool FoldFilters(StatementProgram& program, const As3DecodeFacts& facts, const As3LocalDeclarations& declarations,
+                 FoldedLists& lists)
+{
     auto shown = [&program](Pos it) {
         while (it != program.end() && ((*it)->kind == SK_HIDDEN || ((*it)->kind == SK_PLAIN && (*it)->code == kOpLabel)))
             ++it;
         return it;
     };
+    bool any = false;
     FoldedFilter folded;
     for (Pos source = program.begin(); source != program.end(); ++source) {
         CSWFStatement& keep = **source;
@@ -157,18 +177,26 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
             if (source != folded.store && keep.kind != SK_HIDDEN && keep.code != kOpLabel) folded = {};
             continue;
         }
-        if (!program.SpendWork(8)) return;
+        if (!program.SpendWork(8)) return any;
         // The index, the list, then the loop over the kept source.
         const Pos index = shown(std::next(source));
         const Pos list = index == program.end() ? index : shown(std::next(index));
         const Pos loop = list == program.end() ? list : shown(std::next(list));
         if (loop == program.end() || (*list)->children.size() < 2 || (*loop)->kind != SK_FOR_IN) continue;
         const Pos with = shown(std::next(loop));
-        const Pos test = with == program.end() ? with : shown(std::next(with));
+        Pos test = with == program.end() ? with : shown(std::next(with));
+        const Pos innerList = test;
+        std::string condition;
+        if (test != program.end()) {
+            test = shown(std::next(innerList));
+            condition = ConditionWithInnerFilter(program, lists, innerList, test);
+            if (condition.empty()) test = innerList;
+        }
         const Pos append = test == program.end() ? test : shown(std::next(test));
         if (append == program.end() || (*with)->kind != SK_WITH || (*test)->kind != SK_IF ||
             (*test)->children.empty() || (*append)->code != kOpSetProperty)
             continue;
+        if (condition.empty()) condition = (*test)->children.front()->text;
         Pos end = shown(std::next(append));
         for (const StatementKind closing : {SK_END_IF, SK_END_WITH, SK_END_FOR}) {
             if (end == program.end() || (*end)->kind != closing) break;
@@ -182,7 +210,7 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
         const Pos first = sourceText.empty() ? source : folded.first;
         if (!sourceText.empty()) program.SetKind(folded.store, SK_HIDDEN);
         else sourceText = from.IsExpression() ? "(" + from.text + ")" : from.text;
-        const std::string filter = sourceText + ".(" + (*test)->children.front()->text + ")";
+        const std::string filter = sourceText + ".(" + condition + ")";
         program.SetKind(source, SK_HIDDEN);
         program.SetKind(index, SK_HIDDEN);
         for (Pos it = loop; it != end; ++it) program.MakeBlock(it, SK_HIDDEN, "");
@@ -192,10 +220,25 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
         // The filter's targets lie inside it: its code ends after the loop's test.
         result.target = (*loop)->endOffset + uint32_t(kJumpSize);
         folded = {result.children[0]->text, filter, list, first};
+        lists[list->get()] = filter;
+        any = true;
         // A filter of this one's list reads it through when it is folded.
         const Pos next = shown(end);
         if (next != program.end() && IsFilterSource(**next, facts)) continue;
         ReadListOnce(program, declarations, folded, next, next == program.end() ? next : shown(std::next(next)));
+    }
+    return any;
+}
+
+} // namespace
+
+void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
+                         const As3LocalDeclarations& declarations)
+{
+    if (facts.filterSources.empty()) return;
+    // An inner filter folds in one walk, the filter around it in the next.
+    FoldedLists lists;
+    while (FoldFilters(program, facts, declarations, lists)) {
     }
 }
 

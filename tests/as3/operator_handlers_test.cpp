@@ -42,6 +42,11 @@ TEST(As3OperatorHandlers, PrecedenceAndNormalisation)
         {{a, op::kNot}, "!param1"},
         {{a, b, op::kAdd, op::kNot}, "!(param1 + param2)"},
         {{a, op::kNegate}, "-param1"},
+        // A minus before a minus keeps them apart: - --x is no ---x.
+        {{b, 0xC3, 1, a, op::kNegate, op::kSubtract}, "param2 - (-(--param1))"},
+        {{op::kPushByte, 0, a, op::kSubtract, op::kNegate}, "-(-param1)"},
+        {{op::kPushByte, 0xFF, op::kNegate}, "-(-1)"},
+        {{a, op::kNegate, op::kNegate}, "-(-param1)"},
         {{a, 0x97}, "~param1"},
         {{a, op::kTypeOf}, "typeof(param1)"},
         {{a, b, op::kAdd, op::kPushByte, 1, op::kAdd}, "param1 + param2 + 1"},

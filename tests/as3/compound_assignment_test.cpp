@@ -1,0 +1,161 @@
+// Compound assignments and steps of properties and elements in the layouts
+// newer compilers give them: the key in a register of their own, the object
+// pushed again for the store, the value under the object with swap, the
+// step kept in a register for the expression around it. Each comes out as
+// the one operator the source wrote.
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kvx {
+
+namespace compound_forms {
+
+namespace op = test::op;
+using test::AbcAsm;
+using test::AbcCode;
+
+constexpr uint8_t kConvertD = 0x75, kShiftLeft = 0xA5, kIncLocalI = 0xC2;
+
+struct Case {
+    const char* name;
+    std::function<void(AbcAsm&, AbcCode&)> emit;
+    std::vector<std::string> expected;
+};
+
+uint32_t AnyElement(AbcAsm& abc) { return abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})}); }
+
+void Check(const Case& c)
+{
+    AbcAsm abc;
+    AbcCode code;
+    c.emit(abc, code);
+    code.Op(op::kReturnVoid);
+    test::DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8);
+    std::vector<std::string> expected = c.expected;
+    expected.push_back("return;");
+    EXPECT_EQ(test::Rendered(method), expected) << c.name;
+}
+
+TEST(As3CompoundAssignment, ElementsThroughAKeyRegister)
+{
+    const Case cases[] = {
+        {"o[k] += v with the object looked up twice",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc), balances = abc.QName("", "balances");
+             code.Op(op::kGetLocal2).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLex).U30(balances).Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(element);
+             code.Op(op::kGetLocal3).Op(op::kAdd).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLex).U30(balances).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5);
+             code.Op(op::kSetProperty).U30(element);
+         },
+         {"balances[param2] += param3;"}},
+        {"m[0][0] <<= 3 with the inner element read twice",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc);
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(0).Op(op::kGetProperty).U30(element);
+             code.Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(element);
+             code.Op(op::kPushByte).U8(3).Op(kShiftLeft).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(0).Op(op::kGetProperty).U30(element);
+             code.Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5).Op(op::kSetProperty).U30(element);
+         },
+         {"param1[0][0] <<= 3;"}},
+        {"o[k] ||= v",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc);
+             const auto keep = code.NewLabel();
+             code.Op(op::kPushString).U30(abc.String("q")).Op(op::kGetLocal2).Op(op::kAdd).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Op(op::kGetLocal).U30(4);
+             code.Op(op::kGetProperty).U30(element).Op(op::kDup).Branch(op::kIfTrue, keep).Op(op::kPop);
+             code.Op(op::kPushString).U30(abc.String("d")).Bind(keep).Op(op::kSetProperty).U30(element);
+         },
+         {"param1[\"q\" + param2] ||= \"d\";"}},
+        {"o.p &&= v",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t name = abc.QName("", "name");
+             const auto keep = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetLocal1).Op(op::kGetProperty).U30(name);
+             code.Op(op::kDup).Branch(op::kIfFalse, keep).Op(op::kPop);
+             code.Op(op::kGetLocal2).Bind(keep).Op(op::kSetProperty).U30(name);
+         },
+         {"param1.name &&= param2;"}},
+        {"a[k++]++ with the compiler's registers stored before",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc);
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal2).Op(kIncLocalI).U30(2).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(kConvertD).Op(op::kIncrement).Op(op::kSetLocal).U30(7);
+             code.Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(7);
+             code.Op(op::kSetProperty).U30(element);
+         },
+         {"param1[param2++]++;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(As3CompoundAssignment, PropertiesStoredUnderTheirValue)
+{
+    const Case cases[] = {
+        {"C.hits += 10 with the class looked up again under the sum",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t owner = abc.QName("", "C"), hits = abc.QName("", "hits");
+             code.Op(op::kGetLex).U30(owner).Op(op::kGetProperty).U30(hits).Op(op::kPushByte).U8(10).Op(op::kAdd);
+             code.Op(op::kGetLex).U30(owner).Op(op::kSwap).Op(op::kSetProperty).U30(hits);
+         },
+         {"C.hits += 10;"}},
+        {"x.shelf[0].@id += s with the element read again under the sum",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t shelf = abc.QName("", "shelf"), element = AnyElement(abc);
+             const uint32_t id = abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("id")});
+             auto element0 = [&] {
+                 code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(shelf).Op(op::kPushByte).U8(0);
+                 code.Op(op::kGetProperty).U30(element);
+             };
+             element0();
+             code.Op(op::kGetProperty).U30(id).Op(op::kPushString).U30(abc.String("-e")).Op(op::kAdd);
+             element0();
+             code.Op(op::kSwap).Op(op::kSetProperty).U30(id);
+         },
+         {"param1.shelf[0].@id += \"-e\";"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
+{
+    const Case cases[] = {
+        {"var g:int = ++C.hits",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t owner = abc.QName("", "C"), hits = abc.QName("", "hits");
+             code.Op(op::kGetLex).U30(owner).Op(op::kDup).Op(op::kGetProperty).U30(hits).Op(op::kIncrement);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kSetProperty).U30(hits);
+             code.Op(op::kGetLocal).U30(5).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+         },
+         {"var _loc_4:int = ++C.hits;"}},
+        {"var h:int = C.hits++",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t owner = abc.QName("", "C"), hits = abc.QName("", "hits");
+             code.Op(op::kGetLex).U30(owner).Op(op::kDup).Op(op::kGetProperty).U30(hits).Op(kConvertD);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kIncrement).Op(op::kSetProperty).U30(hits);
+             code.Op(op::kGetLocal).U30(5).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+         },
+         {"var _loc_4:int = C.hits++;"}},
+        {"--o.level passed on",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t level = abc.QName("", "level"), report = abc.QName("", "report");
+             code.Op(op::kFindPropStrict).U30(report);
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(level).Op(op::kDecrement);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kSetProperty).U30(level);
+             code.Op(op::kGetLocal).U30(5).Op(op::kCallPropVoid).U30(report).U30(1);
+         },
+         {"report(--param1.level);"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+} // namespace compound_forms
+
+} // namespace kvx
