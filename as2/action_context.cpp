@@ -146,6 +146,20 @@ StatementList::iterator ActionContext::FindStatementFromEnd(uint32_t offset)
     return FindStatementBackward(std::prev(statementProgram.end()), offset);
 }
 
+void ActionContext::ReadActionAt(uint32_t offset, const std::function<void()>& read)
+{
+    const uint32_t savedPc = pc;
+    const uint32_t savedStart = ActionStart;
+    const uint32_t savedLength = ActionLength;
+    ActionStart = offset;
+    pc = offset + 1;
+    ActionLength = ReadU16();
+    read();
+    pc = savedPc;
+    ActionStart = savedStart;
+    ActionLength = savedLength;
+}
+
 bool ActionContext::CheckJumpIntoAction()
 {
     if (pc >= codeLength)

@@ -18,6 +18,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,9 @@ struct ActionContext {
     // Below SWF 6 movie strings are in the legacy code page.
     std::string DecodeString(std::string_view bytes) const;
     uint8_t ByteAt(uint64_t offset) const { return offset < codeLength ? codeBytes[offset] : 0; }
+    // Runs `read` with pc at the payload of the action at the offset and
+    // that action's fields set, then puts pc and the fields back.
+    void ReadActionAt(uint32_t offset, const std::function<void()>& read);
     // Whether a StoreRegister anywhere in the code stores the register: a
     // read before the store (in address order) may follow it in a loop.
     bool CodeStoresRegister(uint8_t number);
@@ -176,6 +180,8 @@ struct ActionContext {
     std::vector<uint8_t> PendingLogicalOperators;
     int PcAdjustment = 0;
     std::vector<std::string> constantPool;
+    // The paths to the action being decoded ran different ConstantPools.
+    bool constantPoolsDisagree = false;
     RegisterSet registers;
     std::deque<std::unique_ptr<CSWFOperand>> operandStack;
     int TellTargetDepth = 0;
@@ -194,6 +200,8 @@ struct ActionContext {
     uint32_t unreachedStart = 0;
     static constexpr std::string_view kUnpairedJoinNote =
         "// Branches join with values no expression pairs: the p-code instead";
+    static constexpr std::string_view kPoolsDisagreeNote =
+        "// The paths here set different constant pools: the p-code instead, with the indexes";
     static constexpr std::string_view kLoopEnteredInTheMiddleNote =
         "// A jump enters a loop in its middle: the p-code instead";
     // Why no source can mean what the block does (it is then shown as

@@ -4,6 +4,7 @@
 #include "as2/action_handlers.h"
 #include "as2/action_table.h"
 #include "as2/block_ends.h"
+#include "as2/constant_pool_paths.h"
 #include "as2/handler_steps.h"
 #include "as2/reachability.h"
 #include "script/expression_text.h"
@@ -38,6 +39,8 @@ void DecodeActions(ActionContext& cx)
     const std::array<ActionHandler, 256>& handlers = As2ActionTable();
     const std::vector<uint32_t> leftOut = ActionsLeftOut(cx.codeBytes.data(), cx.codeLength);
     auto nextLeftOut = leftOut.begin();
+    ConstantPoolSelector pools(cx.codeBytes.data(), cx.codeLength);
+    const auto readPool = [&cx](uint32_t offset) { cx.ReadActionAt(offset, [&cx] { ActionConstantPool(cx); }); };
     while (cx.pc < cx.codeLength) {
         if (cx.PendingIfFrameLoadedCount > 0) {
             --cx.PendingIfFrameLoadedCount;
@@ -55,7 +58,9 @@ void DecodeActions(ActionContext& cx)
         // Actions no path runs are left out of the source.
         while (nextLeftOut != leftOut.end() && *nextLeftOut < cx.ActionStart) ++nextLeftOut;
         const bool shown = nextLeftOut == leftOut.end() || *nextLeftOut != cx.ActionStart;
+        cx.constantPoolsDisagree = !pools.Select(cx.ActionStart, cx.constantPool, readPool);
         if (cx.CheckJumpIntoAction() && shown) handlers[code](cx);
+        if (code == kActionConstantPool) pools.PoolRead();
         ++cx.ActionCounter;
         if (code == kActionEnd && cx.pc < cx.codeLength && EndStopsTheBlock(cx)) {
             cx.unreachedStart = cx.pc;

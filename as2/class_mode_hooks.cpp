@@ -56,6 +56,19 @@ bool IsClassRegister(const CSWFOperand& operand, int number)
     return number >= 0 && operand.valueType == VT_REGISTER && operand.GetInt() == number;
 }
 
+// After the constructor's SetMember (and a Pop): the end of the block or
+// of the guard's block. An interface is a constructor alone.
+bool NothingFollowsTheConstructor(const ActionContext& cx)
+{
+    const uint64_t next = cx.ByteAt(cx.pc) == kActionPop ? uint64_t{cx.pc} + 1 : cx.pc;
+    if (next >= cx.codeLength || cx.ByteAt(next) == kActionEnd) return true;
+    const uint64_t guard = cx.ClassGuardOffset;
+    if (cx.ByteAt(guard) != kActionIf) return false;
+    const auto distance = static_cast<int16_t>(cx.ByteAt(guard + 3) | cx.ByteAt(guard + 4) << 8);
+    const int64_t guardEnd = static_cast<int64_t>(guard) + 5 + distance;
+    return guardEnd == int64_t{cx.pc} || guardEnd == static_cast<int64_t>(next);
+}
+
 } // namespace
 
 namespace as2 {
@@ -168,7 +181,9 @@ bool as2::ClassSetMember(ActionContext& cx, std::unique_ptr<CSWFOperand>& object
     if (owner.starts_with(kGlobalPrefix)) owner.remove_prefix(kGlobalPrefix.size());
     // _global.a.C = function (...) {...}: the constructor, or an interface when nothing follows.
     if (isLiteral && (owner.empty() ? member : kvx::JoinText({owner, ".", member})) == record.ClassPath) {
-        if (cx.ByteAt(cx.pc) == kActionPop && cx.ByteAt(uint64_t{cx.pc} + 1) == kActionEnd) {
+        const bool emptyBodyJustBefore = value->functionStatement && value->functionStatement->target == cx.ActionStart;
+        if ((cx.ByteAt(cx.pc) == kActionPop && cx.ByteAt(uint64_t{cx.pc} + 1) == kActionEnd) ||
+            (emptyBodyJustBefore && NothingFollowsTheConstructor(cx))) {
             cx.ClassIsInterface = 1;
         } else if (CSWFStatement* function = value->functionStatement) {
             function->text = kvx::JoinText({kvx::Keyword("function"), " ", member, ParameterList(function->text)});

@@ -14,6 +14,7 @@
 #include "script/source_text.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <utility>
 
@@ -126,16 +127,23 @@ void DefineFunction(ActionContext& cx, bool withRegisters)
 
 void PreloadRegisters(ActionContext& cx, uint16_t flags)
 {
+    // The parameters are stored after the preloads: one given a preloaded
+    // register holds it, and only its name reads there.
+    std::bitset<256> parameters;
+    for (size_t number = 1; number < cx.registers.size(); ++number)
+        parameters[number] = (cx.registers[number].flags & OF_NAMED_REGISTER) != 0;
     uint8_t number = 1;
     for (const PreloadedRegister& preload : kPreloadedRegisters) {
         if (!(flags & preload.flag)) continue;
-        CSWFOperand& reg = cx.registers[number++];
-        reg.text = preload.name;
-        reg.valueType = VT_REGISTER;
-        reg.flags |= OF_NAMED_REGISTER;
+        CSWFOperand& reg = cx.registers[number];
+        if (!parameters[number++]) {
+            reg.text = preload.name;
+            reg.valueType = VT_REGISTER;
+            reg.flags |= OF_NAMED_REGISTER;
+        }
     }
     // A method's this is the instance; a function made inside a method has a this of its own.
-    if ((flags & kPreloadThis) && cx.InClassOwnCode()) cx.ClassRecord.PrototypeRegister = 1;
+    if ((flags & kPreloadThis) && !parameters[1] && cx.InClassOwnCode()) cx.ClassRecord.PrototypeRegister = 1;
 }
 
 // The authoring tool saves the registers a body uses with a Push of them

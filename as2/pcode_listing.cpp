@@ -3,7 +3,9 @@
 // the segment turns into line numbers when it prints the lines.
 #include "as2/pcode_listing.h"
 
+#include "as2/action_codes.h"
 #include "as2/action_table.h"
+#include "as2/constant_pool_paths.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -81,9 +83,16 @@ void as2::WriteListing(ActionContext& cx, ListingState& listing, bool withRawByt
     const std::array<std::string_view, 256>& names = As2ActionNames();
     const std::array<ListingOperands, 256>& printers = As2ListingTable();
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    // Each action lists the pool the paths to it ran.
+    as2::ConstantPoolSelector pools(cx.codeBytes.data(), cx.codeLength);
+    const auto readPool = [&cx, &listing](uint32_t offset) {
+        CSWFStatement scratch(SK_HIDDEN, kActionConstantPool, offset, {}, kNoListingTarget);
+        cx.ReadActionAt(offset, [&] { ListConstantPool(cx, listing, scratch); });
+    };
 
     int lineNumber = 0;
     while (cx.pc < cx.codeLength) {
+        listing.poolsDisagree = !pools.Select(cx.pc, listing.pool, readPool);
         cx.ActionStart = cx.pc;
         ++lineNumber;
         if (const auto label = listing.labels.find(cx.ActionStart); label != listing.labels.end())
@@ -115,6 +124,7 @@ void as2::WriteListing(ActionContext& cx, ListingState& listing, bool withRawByt
             next = payloadStart + cx.ActionLength;
         }
 
+        if (code == kActionConstantPool) pools.PoolRead();
         line->text = formatter->EscapeHtml(line->text);
         if (withRawBytes) line->text = kvx::RawBytesComment(std::span(cx.codeBytes).subspan(cx.ActionStart, actionEnd - cx.ActionStart)) + "\r\n\t" + line->text;
         listing.lines.push_back(std::move(line));
@@ -217,6 +227,7 @@ void as2::ListWith(ActionContext& cx, ListingState& listing, CSWFStatement& line
 void as2::ListPush(ActionContext& cx, ListingState& listing, CSWFStatement& line)
 {
     const uint32_t payloadStart = cx.pc;
+    bool byIndex = false;
     while (cx.pc - payloadStart < cx.ActionLength) {
         const uint8_t type = cx.ReadU8();
         switch (type) {
@@ -236,7 +247,10 @@ void as2::ListPush(ActionContext& cx, ListingState& listing, CSWFStatement& line
         case VT_CONSTANT8:
         case VT_CONSTANT16: {
             const uint32_t index = type == VT_CONSTANT8 ? cx.ReadU8() : cx.ReadU16();
-            if (index >= listing.pool.size())
+            byIndex = listing.poolsDisagree;
+            if (byIndex)
+                line.text += " constant" + kvx::FormatInt(index);
+            else if (index >= listing.pool.size())
                 line.text += " NULL";
             else if (kvx::SpendExpressionTextBudget(listing.pool[index].size()))
                 line.text += " " + listing.pool[index];
@@ -247,6 +261,8 @@ void as2::ListPush(ActionContext& cx, ListingState& listing, CSWFStatement& line
         default: break; // only the type byte is counted
         }
     }
+    if (byIndex)
+        line.text += " // the paths here set different constant pools";
 }
 
 void as2::ListJump(ActionContext& cx, ListingState& listing, CSWFStatement& line)

@@ -22,6 +22,8 @@ struct ListingState {
     ListingLabels labels;
     // The strings of the last ConstantPool listed, quoted and escaped.
     std::vector<std::string> pool;
+    // The paths to the action being listed ran different ConstantPools.
+    bool poolsDisagree = false;
     // WaitForFrame lines wait this many actions for their target; -1 when none waits.
     int16_t pendingSkip = -1;
     CSWFStatement* pendingSkipLine = nullptr;

@@ -126,6 +126,7 @@ std::unique_ptr<CSWFOperand> as2::ReadPushValue(ActionContext& cx, const std::ve
     case VT_CONSTANT16: {
         const uint32_t index = type == VT_CONSTANT8 ? cx.ReadU8() : cx.ReadU16();
         operand->valueType = VT_STRING;
+        if (cx.constantPoolsDisagree) cx.pcodeNote = ActionContext::kPoolsDisagreeNote;
         // Two bytes can push a pool string of 64 KiB again, so each
         // copy counts against the run's text budget. An index past the
         // pool's end is still a string, quoted like every string: it

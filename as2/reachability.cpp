@@ -9,41 +9,80 @@
 
 namespace kvx::as2 {
 
-namespace {
-
-struct ActionSpan {
-    uint32_t start = 0;
-    uint32_t end = 0;
-    uint8_t code = 0;
-};
-
-uint16_t U16At(const uint8_t* code, uint32_t length, uint64_t offset)
+ActionFlow::ActionFlow(const uint8_t* code, uint32_t length) : code_(code), length_(length)
 {
-    const uint8_t low = offset < length ? code[offset] : 0;
-    const uint8_t high = offset + 1 < length ? code[offset + 1] : 0;
-    return static_cast<uint16_t>(low | high << 8);
-}
-
-std::vector<ActionSpan> ActionSpans(const uint8_t* code, uint32_t length)
-{
-    std::vector<ActionSpan> spans;
     uint32_t pc = 0;
     while (pc < length) {
         ActionSpan span{pc, pc + 1, code[pc]};
-        if (span.code >= 0x80) span.end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{pc} + 3 + U16At(code, length, pc + 1), length));
-        spans.push_back(span);
+        if (span.code >= 0x80) span.end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{pc} + 3 + U16At(pc + 1), length));
+        indexAt_[pc] = spans_.size();
+        spans_.push_back(span);
         pc = span.end;
     }
-    return spans;
 }
 
-// Where a Jump or If leads, from the end of its record.
-int64_t BranchTarget(const uint8_t* code, uint32_t length, const ActionSpan& span)
+uint16_t ActionFlow::U16At(uint64_t offset) const
 {
-    return int64_t{span.end} + static_cast<int16_t>(U16At(code, length, span.start + 3));
+    const uint8_t low = offset < length_ ? code_[offset] : 0;
+    const uint8_t high = offset + 1 < length_ ? code_[offset + 1] : 0;
+    return static_cast<uint16_t>(low | high << 8);
 }
 
-} // namespace
+int64_t ActionFlow::BranchTarget(const ActionSpan& span) const
+{
+    return int64_t{span.end} + static_cast<int16_t>(U16At(span.start + 3));
+}
+
+size_t ActionFlow::IndexAt(int64_t offset) const
+{
+    if (offset < 0) return kIntoAnAction;
+    if (offset >= length_) return kPastTheEnd;
+    const auto found = indexAt_.find(static_cast<uint32_t>(offset));
+    return found == indexAt_.end() ? kIntoAnAction : found->second;
+}
+
+void ActionFlow::Successors(size_t index, std::vector<int64_t>& out) const
+{
+    out.clear();
+    const ActionSpan& span = spans_[index];
+    const uint32_t payload = span.start + 3;
+    switch (span.code) {
+    case kActionJump: out.push_back(BranchTarget(span)); break;
+    case kActionIf:
+        out.push_back(span.end);
+        out.push_back(BranchTarget(span));
+        break;
+    case kActionDefineFunction:
+    case kActionDefineFunction2:
+        // The body and the code after it; the body size ends the record.
+        out.push_back(span.end);
+        out.push_back(int64_t{span.end} + U16At(span.end - 2));
+        break;
+    case kActionWith:
+        out.push_back(span.end);
+        out.push_back(int64_t{span.end} + U16At(payload));
+        break;
+    case kActionTry: {
+        const uint16_t trySize = U16At(payload + 1);
+        const uint16_t catchSize = U16At(payload + 3);
+        const uint16_t finallySize = U16At(payload + 5);
+        out.push_back(span.end);
+        out.push_back(int64_t{span.end} + trySize);
+        out.push_back(int64_t{span.end} + trySize + catchSize);
+        out.push_back(int64_t{span.end} + trySize + catchSize + finallySize);
+        break;
+    }
+    case kActionWaitForFrame:
+    case kActionWaitForFrame2: {
+        // Not loaded yet: the skip count's actions are passed over.
+        const uint8_t skip = code_[std::min<uint32_t>(span.code == kActionWaitForFrame ? payload + 2 : payload, length_ - 1)];
+        out.push_back(span.end);
+        out.push_back(index + 1 + skip < spans_.size() ? int64_t{spans_[index + 1 + skip].start} : int64_t{length_});
+        break;
+    }
+    default: out.push_back(span.end); break;
+    }
+}
 
 bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
 {
@@ -56,18 +95,19 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
         bool operator<(const Loop& other) const { return top < other.top; }
     };
     std::vector<Loop> loops;
-    const std::vector<ActionSpan> spans = ActionSpans(code, length);
+    const ActionFlow flow(code, length);
+    const std::vector<ActionSpan>& spans = flow.Spans();
     // The If the next branch at or after each action is, and where it leads.
     std::vector<int64_t> nextIfTarget(spans.size() + 1, -1);
     std::unordered_map<int64_t, size_t> indexAt;
     for (size_t i = spans.size(); i-- > 0;) {
         indexAt[spans[i].start] = i;
         const bool branch = spans[i].code == kActionJump || spans[i].code == kActionIf;
-        nextIfTarget[i] = !branch ? nextIfTarget[i + 1] : spans[i].code == kActionIf ? BranchTarget(code, length, spans[i]) : -1;
+        nextIfTarget[i] = !branch ? nextIfTarget[i + 1] : spans[i].code == kActionIf ? flow.BranchTarget(spans[i]) : -1;
     }
     for (const ActionSpan& span : spans) {
         if (span.code != kActionJump && span.code != kActionIf) continue;
-        const int64_t target = BranchTarget(code, length, span);
+        const int64_t target = flow.BranchTarget(span);
         // An If entering the loop enters it as a Jump does, on one path.
         if (target > span.end) jumps.emplace_back(span.end, target);
         if (target <= span.start) loops.push_back({target, span.start, span.code == kActionJump});
@@ -92,73 +132,25 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
 
 std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length)
 {
-    const std::vector<ActionSpan> spans = ActionSpans(code, length);
-    std::unordered_map<uint32_t, size_t> indexAt;
-    for (size_t i = 0; i < spans.size(); ++i) indexAt[spans[i].start] = i;
-
+    const ActionFlow flow(code, length);
+    const std::vector<ActionSpan>& spans = flow.Spans();
     std::vector<bool> reached(spans.size(), false);
     std::vector<size_t> work;
+    std::vector<int64_t> next;
     bool intoAnAction = false;
-    // An offset a path leads to: the code end and beyond stop the path.
     auto reach = [&](int64_t offset) {
-        if (offset < 0) {
-            intoAnAction = true;
-            return;
-        }
-        if (offset >= length) return;
-        const auto found = indexAt.find(static_cast<uint32_t>(offset));
-        if (found == indexAt.end()) {
-            intoAnAction = true;
-            return;
-        }
-        if (!reached[found->second]) {
-            reached[found->second] = true;
-            work.push_back(found->second);
-        }
+        const size_t index = flow.IndexAt(offset);
+        if (index == ActionFlow::kIntoAnAction) intoAnAction = true;
+        if (index >= ActionFlow::kIntoAnAction || reached[index]) return;
+        reached[index] = true;
+        work.push_back(index);
     };
     reach(0);
     while (!work.empty() && !intoAnAction) {
         const size_t index = work.back();
         work.pop_back();
-        const ActionSpan& span = spans[index];
-        const uint32_t payload = span.start + 3;
-        const auto branch = static_cast<int16_t>(U16At(code, length, payload));
-        switch (span.code) {
-        case kActionJump: reach(int64_t{span.end} + branch); break;
-        case kActionIf:
-            reach(span.end);
-            reach(int64_t{span.end} + branch);
-            break;
-        case kActionDefineFunction:
-        case kActionDefineFunction2:
-            // The body and the code after it; the body size ends the record.
-            reach(span.end);
-            reach(int64_t{span.end} + U16At(code, length, span.end - 2));
-            break;
-        case kActionWith:
-            reach(span.end);
-            reach(int64_t{span.end} + U16At(code, length, payload));
-            break;
-        case kActionTry: {
-            const uint16_t trySize = U16At(code, length, payload + 1);
-            const uint16_t catchSize = U16At(code, length, payload + 3);
-            const uint16_t finallySize = U16At(code, length, payload + 5);
-            reach(span.end);
-            reach(int64_t{span.end} + trySize);
-            reach(int64_t{span.end} + trySize + catchSize);
-            reach(int64_t{span.end} + trySize + catchSize + finallySize);
-            break;
-        }
-        case kActionWaitForFrame:
-        case kActionWaitForFrame2: {
-            // Not loaded yet: the skip count's actions are passed over.
-            const uint8_t skip = code[std::min<uint32_t>(span.code == kActionWaitForFrame ? payload + 2 : payload, length - 1)];
-            reach(span.end);
-            if (index + 1 + skip < spans.size()) reach(spans[index + 1 + skip].start);
-            break;
-        }
-        default: reach(span.end); break;
-        }
+        flow.Successors(index, next);
+        for (const int64_t offset : next) reach(offset);
     }
     std::vector<uint32_t> leftOut;
     if (intoAnAction) return leftOut;
@@ -170,10 +162,10 @@ std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length)
     // A Jump over nothing but dropped actions now leads to the next action.
     for (size_t i = 0; i < spans.size(); ++i) {
         if (!reached[i] || spans[i].code != kActionJump) continue;
-        const int64_t target = BranchTarget(code, length, spans[i]);
-        size_t next = i + 1;
-        while (next < spans.size() && dropped[next] && spans[next].start < target) ++next;
-        const bool overDroppedOnly = next > i + 1 && (next == spans.size() ? target >= length : spans[next].start == target);
+        const int64_t target = flow.BranchTarget(spans[i]);
+        size_t after = i + 1;
+        while (after < spans.size() && dropped[after] && spans[after].start < target) ++after;
+        const bool overDroppedOnly = after > i + 1 && (after == spans.size() ? target >= length : spans[after].start == target);
         if (overDroppedOnly) dropped[i] = true;
     }
     for (size_t i = 0; i < spans.size(); ++i)

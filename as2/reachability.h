@@ -2,16 +2,50 @@
 // junk after unconditional jumps; printing it would show code that never runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace kvx::as2 {
 
+// One action record: where it starts, where the next one starts, its code.
+struct ActionSpan {
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint8_t code = 0;
+};
+
+// The actions of a block in address order and where each can pass control.
+class ActionFlow {
+public:
+    static constexpr size_t kPastTheEnd = SIZE_MAX;
+    static constexpr size_t kIntoAnAction = SIZE_MAX - 1;
+
+    ActionFlow(const uint8_t* code, uint32_t length);
+
+    const std::vector<ActionSpan>& Spans() const { return spans_; }
+    // The action starting at the offset; kPastTheEnd at the code end and
+    // beyond; kIntoAnAction before the start or inside a record.
+    size_t IndexAt(int64_t offset) const;
+    // The offsets the action can pass control to. Conservative: a Return or
+    // Throw counts as falling through.
+    void Successors(size_t index, std::vector<int64_t>& out) const;
+    // Where a Jump or If leads, from the end of its record.
+    int64_t BranchTarget(const ActionSpan& span) const;
+    uint16_t U16At(uint64_t offset) const;
+
+private:
+    const uint8_t* code_;
+    uint32_t length_;
+    std::vector<ActionSpan> spans_;
+    std::unordered_map<uint32_t, size_t> indexAt_;
+};
+
 // The start offsets, in order, of the actions the source leaves out: those
-// no path reaches, and Jumps over nothing else. Conservative: a Return or
-// Throw counts as falling through, and a branch into the middle of an
-// action (whose bytes then read differently) gives an empty answer. A Jump
-// right after a Jump stays: compilers write one after a break.
+// no path reaches, and Jumps over nothing else. A branch into the middle of
+// an action (whose bytes then read differently) gives an empty answer. A
+// Jump right after a Jump stays: compilers write one after a break.
 std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length);
 
 // A Jump from before a loop into it past its first action: no loop of the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace kvx {
@@ -196,6 +197,40 @@ TEST(ClassRecognition, InterfaceIsAConstructorFollowedByPopAndEnd)
     probe.Decompile(false);
     ASSERT_FALSE(probe.GetStatements().empty());
     EXPECT_NE(SourceOf(code.Bytes()).find("interface I\r\n"), std::string::npos) << SourceOf(code.Bytes());
+}
+
+// _global.I = function () {} under its guard (the literal also stored in
+// register 1 when `stored`), then the guard's end and `tail`.
+std::vector<uint8_t> LoneConstructor(bool stored, const std::function<void(ActionAsm&)>& tail)
+{
+    ActionAsm code;
+    code.ConstantPool({"_global"});
+    Global(code, {"I"}).Op(kNot).Op(kNot).If("end");
+    Global(code, {}).Push({V::Str("I")});
+    Function2(code, "ctor", {}, 0, NoBody);
+    if (stored) code.Begin(kStoreRegister).U8(1).End();
+    code.Op(kSetMember).Label("end");
+    tail(code);
+    return code.Bytes();
+}
+
+TEST(ClassRecognition, AnEmptyConstructorAloneIsAnInterface)
+{
+    const std::string anInterface = "interface I\r\n{\r\n} // End of Class\r\n";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> code;
+        std::string source;
+    };
+    for (const Case& c : {
+             Case{"the guard ends at the End", LoneConstructor(false, [](ActionAsm& a) { a.Op(kEnd); }), anInterface},
+             Case{"the guard ends with the block", LoneConstructor(false, [](ActionAsm&) {}), anInterface},
+             Case{"a Pop ends the guard", LoneConstructor(false, [](ActionAsm& a) { a.Op(kPop).Op(kEnd); }), anInterface},
+             Case{"a constructor kept in a register is a class's",
+                  LoneConstructor(true, [](ActionAsm& a) { a.Op(kEnd); }), "class I\r\n{\r\n    function I()\r\n    {\r\n    } // End of the function\r\n} // End of Class\r\n"},
+         }) {
+        EXPECT_EQ(SourceOf(c.code), c.source) << c.name;
+    }
 }
 
 TEST(ClassRecognition, ImplementsTakesInterfacesBelowTheCount)

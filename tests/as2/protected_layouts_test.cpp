@@ -205,6 +205,121 @@ TEST(ProtectedLayouts, ALoopEnteredInItsMiddleIsShownAsPcode)
     });
 }
 
+
+// function f() { `body` }: a DefineFunction record and its body.
+ActionAsm& Function(ActionAsm& c, const std::function<void(ActionAsm&)>& body)
+{
+    c.Begin(kDefineFunction).Str("f").U16(0).Span("body", "bodyEnd").End().Label("body");
+    body(c);
+    return c.Label("bodyEnd");
+}
+
+TEST(ProtectedLayouts, ConstantsReadThePoolTheirPathRan)
+{
+    ExpectSources({
+        {"a pool set in a function stays in it",
+         [](ActionAsm& c) {
+             c.ConstantPool({"outer"});
+             Function(c, [](ActionAsm& body) {
+                 body.ConstantPool({"inner"});
+                 TraceOf(body, V::Constant(0));
+             });
+             TraceOf(c, V::Constant(0));
+         },
+         "function f()\n{\n    trace (\"inner\");\n} // End of the function\ntrace (\"outer\");\n"},
+        {"a pool the path runs after the push in address order",
+         [](ActionAsm& c) {
+             c.ConstantPool({"first"}).Jump("set").Label("use");
+             TraceOf(c, V::Constant(0)).Op(kStop).Op(kEnd).Label("set");
+             c.ConstantPool({"second"}).Jump("use");
+         },
+         "// A jump enters a loop in its middle: the p-code instead\n// \t_constantPool \"first\"\n// \t_jump to #7\n"
+         "// #3\t_push \"second\"\n// \t_trace\n// \t_stop\n// \t_end\n// #7\t_constantPool \"second\"\n"
+         "// \t_jump to #3\n"},
+        {"the same pool on both branches",
+         [](ActionAsm& c) {
+             Read(c, "c").If("then");
+             c.ConstantPool({"x", "y"}).Jump("join").Label("then");
+             c.ConstantPool({"x", "y"}).Label("join");
+             TraceOf(c, V::Constant(1));
+         },
+         "if (!c)\n{\n}\nelse\n{\n} // end else\ntrace (\"y\");\n"},
+    });
+}
+
+TEST(ProtectedLayouts, ConstantsWherePathsRanDifferentPoolsShowTheirIndex)
+{
+    const char* note = "// The paths here set different constant pools: the p-code instead, with the indexes\n";
+    ExpectSources({
+        {"a pool on one branch only",
+         [](ActionAsm& c) {
+             Read(c, "c").If("skip");
+             c.ConstantPool({"x"}).Label("skip");
+             TraceOf(c, V::Constant(0));
+         },
+         (std::string(note) + "// \t_push \"c\"\n// \t_getVariable\n// \t_if true goto #5\n// \t_constantPool \"x\"\n"
+                              "// #5\t_push constant0 // the paths here set different constant pools\n// \t_trace\n")
+             .c_str()},
+        {"another pool on one branch",
+         [](ActionAsm& c) {
+             c.ConstantPool({"a"});
+             Read(c, "c").If("skip");
+             c.ConstantPool({"b"}).Label("skip");
+             c.Push({V::Str("v"), V::Constant(0, true)}).Op(kSetVariable);
+         },
+         (std::string(note) + "// \t_constantPool \"a\"\n// \t_push \"c\"\n// \t_getVariable\n// \t_if true goto #6\n"
+                              "// \t_constantPool \"b\"\n"
+                              "// #6\t_push \"v\" constant0 // the paths here set different constant pools\n"
+                              "// \t_setVariable\n")
+             .c_str()},
+    });
+}
+
+TEST(ProtectedLayouts, ThePcodeListsThePoolEachPathRan)
+{
+    ActionAsm c;
+    c.ConstantPool({"first"}).Jump("set").Label("use");
+    TraceOf(c, V::Constant(0)).Op(kEnd).Label("set");
+    c.ConstantPool({"second"}).Jump("use");
+    const std::vector<uint8_t> code = c.Bytes();
+    CSWFActionSegment segment(code.data(), static_cast<uint32_t>(code.size()), 6, ASK_FRAME, 0, nullptr, 0, 0, 1);
+    EXPECT_EQ(segment.GetPcodeText(), test::WithCrLf("\t_constantPool \"first\"\n\t_jump to #6\n#3\t_push \"second\"\n"
+                                                     "\t_trace\n\t_end\n#6\t_constantPool \"second\"\n\t_jump to #3\n"));
+}
+
+
+// function f(a) whose a DefineFunction2 stores in register `parameter`,
+// with the registers `preloads` flags; the body traces registers 1 and 2.
+std::function<void(ActionAsm&)> TracesOfRegisters(uint8_t parameter, uint16_t preloads)
+{
+    return [parameter, preloads](ActionAsm& c) {
+        c.Begin(kDefineFunction2).Str("f").U16(1).U8(3).U16(preloads).U8(parameter).Str("a");
+        c.Span("body", "bodyEnd").End().Label("body");
+        TraceOf(c, V::Register(1));
+        TraceOf(c, V::Register(2)).Label("bodyEnd");
+    };
+}
+
+TEST(ProtectedLayouts, AParameterInAPreloadedRegisterReadsAsTheParameter)
+{
+    constexpr uint16_t kThis = 0x0001;
+    constexpr uint16_t kArguments = 0x0004;
+    const auto traces = [](const char* first, const char* second) {
+        return std::string("function f(a)\n{\n    trace (") + first + ");\n    trace (" + second +
+               ");\n} // End of the function\n";
+    };
+    const std::string overThis = traces("a", "undefined");
+    const std::string overArguments = traces("this", "a");
+    const std::string apart = traces("this", "a");
+    const std::string beforeArguments = traces("a", "arguments");
+    ExpectSources({
+        {"over this", TracesOfRegisters(1, kThis), overThis.c_str()},
+        {"over arguments", TracesOfRegisters(2, kThis | kArguments), overArguments.c_str()},
+        {"beside this", TracesOfRegisters(2, kThis), apart.c_str()},
+        {"over this, arguments after it", TracesOfRegisters(1, kThis | kArguments), beforeArguments.c_str()},
+    });
+}
+
 } // namespace
 
 } // namespace kvx
