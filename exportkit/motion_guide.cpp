@@ -4,11 +4,14 @@
 #include "model/shape/shape.h"
 #include "model/timeline/guide_path.h"
 #include "model/timeline/layer.h"
+#include "model/timeline/tween_analysis.h"
 #include "model/timeline/tween_math.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace kvx {
 
@@ -27,6 +30,27 @@ IntPoint KeyAnchor(const zelCharacterKey& key)
     return KeyPosition(key, entry ? entry->matrix : zelMatrix());
 }
 
+// A tween that may follow a guide: the first of two spans, a motion tween
+// (position and scale tweened) whose one key moves the same character as
+// the next span's one key more than 21 twips, from `from` to `to`.
+struct GuidedTween {
+    const zelFrameClip* first = nullptr;
+    IntPoint from, to;
+};
+
+std::optional<GuidedTween> TweenBetween(const zelFrameClip& first, const zelFrameClip& next)
+{
+    if (first.Keys().size() != 1 || next.Keys().size() != 1) return std::nullopt;
+    if (!first.IsMotionTween() || !first.tween.tweenPosition || !first.tween.tweenScale) return std::nullopt;
+    const zelCharacterKey& from = *first.Keys().front();
+    const zelCharacterKey& to = *next.Keys().front();
+    if (!from.GetPlacedObject() || from.GetPlacedObject() != to.GetPlacedObject()) return std::nullopt;
+    const IntPoint a = KeyAnchor(from), b = KeyAnchor(to);
+    if (std::llabs(int64_t(b.x) - a.x) <= kLeastGuidedMove && std::llabs(int64_t(b.y) - a.y) <= kLeastGuidedMove)
+        return std::nullopt;
+    return GuidedTween{&first, a, b};
+}
+
 // The nodes from one end of the span to the other, in the tween's direction.
 std::vector<EdgeNode> NodesOf(const zelGuideSpan& span)
 {
@@ -39,6 +63,58 @@ std::vector<EdgeNode> NodesOf(const zelGuideSpan& span)
     }
     if (span.backwards) std::reverse(nodes.begin(), nodes.end());
     return nodes;
+}
+
+// The path the tween shows: fitted, as the layer's guide was, through the
+// positions of its own frames and the next key frame's, from the one end
+// to the other; the rest of the layer's path plays no part, however often
+// it passes the same places. A key that holds no position per frame has
+// its frames made along the layer's guide: its path is that guide's
+// stretch between the ends.
+std::vector<EdgeNode> TweenPath(const GuidedTween& tween)
+{
+    const zelFrameClip& first = *tween.first;
+    const zelCharacterKey& key = *first.Keys().front();
+    if (!key.IsPerFrame()) {
+        zelGuideSpan span;
+        return first.FindNearestEdges(tween.from, tween.to, span) ? NodesOf(span) : std::vector<EdgeNode>();
+    }
+    const size_t frames = std::min<size_t>(first.length, key.GetCount());
+    std::vector<IntPoint> positions;
+    positions.reserve(frames + 1);
+    for (size_t i = 0; i < frames; ++i) positions.push_back(KeyPosition(key, key.GetCharacter(i)->matrix));
+    positions.push_back(tween.to);
+    CEdgeList fitted;
+    FitMotionPoints(positions, fitted);
+    std::vector<EdgeNode> path(fitted.begin(), fitted.end());
+    // The fit leaves out a last position close to the one before it: the
+    // path still ends where the next key frame is.
+    if (!path.empty()) path.back().x = tween.to.x, path.back().y = tween.to.y;
+    return path;
+}
+
+// The path of each pair of spans (first, next) on the layer, empty where
+// the pair makes no guided tween: a tween is guided when both its ends lie
+// on one of the layer's guides.
+std::vector<std::vector<EdgeNode>> FindGuidePaths(
+    const zelLayer& layer, const std::vector<std::pair<const zelFrameClip*, const zelFrameClip*>>& pairs)
+{
+    std::vector<std::vector<EdgeNode>> paths(pairs.size());
+    std::vector<size_t> guided;
+    std::vector<GuidedTween> tweens;
+    std::vector<IntPoint> ends;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (const std::optional<GuidedTween> tween = TweenBetween(*pairs[i].first, *pairs[i].second)) {
+            guided.push_back(i);
+            tweens.push_back(*tween);
+            ends.push_back(tween->from);
+            ends.push_back(tween->to);
+        }
+    }
+    const std::vector<zelGuideMatch> matches = FindNearestGuides(layer, ends);
+    for (size_t t = 0; t < tweens.size(); ++t)
+        if (FollowsOneGuide(matches[2 * t], matches[2 * t + 1])) paths[guided[t]] = TweenPath(tweens[t]);
+    return paths;
 }
 
 void Grow(Rect& bounds, int64_t x, int64_t y)
@@ -70,17 +146,20 @@ void GrowByCurve(Rect& bounds, const EdgeNode& a, const EdgeNode& c, const EdgeN
 std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBounds bounds)
 {
     if (layer.Guides().empty() || layer.FrameClips().size() < 2) return nullptr;
+    std::vector<std::pair<const zelFrameClip*, const zelFrameClip*>> pairs;
+    const auto& clips = layer.FrameClips();
+    for (auto r = clips.begin(), s = std::next(r); s != clips.end(); ++r, ++s) pairs.emplace_back(r->get(), s->get());
+    const std::vector<std::vector<EdgeNode>> paths = FindGuidePaths(layer, pairs);
     std::unique_ptr<zelLayer> guide;
     int32_t nextStart = 0;
-    const auto& clips = layer.FrameClips();
-    for (auto r = clips.begin(), s = std::next(r); s != clips.end(); ++r, ++s) {
-        const std::vector<EdgeNode> path = FindGuidePath(**r, **s);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const zelFrameClip& next = *pairs[i].second;
         // A span may not end before it starts: a hostile timeline with spans
         // out of order gets no guide span there.
-        if (path.size() < 2 || (*s)->start <= nextStart) continue;
+        if (paths[i].size() < 2 || next.start <= nextStart) continue;
         if (!guide) guide = std::make_unique<zelLayer>(layer.name + " Guid");
-        auto span = std::make_unique<zelFrameClip>(uint16_t(nextStart), uint16_t((*s)->start - nextStart));
-        span->attachedObject = BuildGuidePathShape(path, bounds);
+        auto span = std::make_unique<zelFrameClip>(uint16_t(nextStart), uint16_t(next.start - nextStart));
+        span->attachedObject = BuildGuidePathShape(paths[i], bounds);
         nextStart = span->start + span->length;
         guide->SplitFrameClip(std::move(span), guide->GetFrameCount(), false);
     }
@@ -89,17 +168,8 @@ std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBoun
 
 std::vector<EdgeNode> FindGuidePath(const zelFrameClip& first, const zelFrameClip& next)
 {
-    if (first.Keys().size() != 1 || next.Keys().size() != 1) return {};
-    if (!first.IsMotionTween() || !first.tween.tweenPosition || !first.tween.tweenScale) return {};
-    const zelCharacterKey& from = *first.Keys().front();
-    const zelCharacterKey& to = *next.Keys().front();
-    if (!from.GetPlacedObject() || from.GetPlacedObject() != to.GetPlacedObject()) return {};
-    const IntPoint a = KeyAnchor(from), b = KeyAnchor(to);
-    if (std::llabs(int64_t(b.x) - a.x) <= kLeastGuidedMove && std::llabs(int64_t(b.y) - a.y) <= kLeastGuidedMove)
-        return {};
-    zelGuideSpan span;
-    if (!first.FindNearestEdges(a, b, span)) return {};
-    return NodesOf(span);
+    if (!first.layer) return {};
+    return FindGuidePaths(*first.layer, {{&first, &next}}).front();
 }
 
 std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path, GuideBounds bounds)

@@ -29,7 +29,8 @@ std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBoun
 // The points of the path that the tween from the first span to the next
 // follows; empty unless the first is a motion tween (position and scale
 // tweened) whose one key moves the same character as the next span's one
-// key more than 21 twips.
+// key more than 21 twips, and both ends lie on one guide of its layer.
+// The path runs through the positions of the tween's own frames only.
 std::vector<EdgeNode> FindGuidePath(const zelFrameClip& first, const zelFrameClip& next);
 // A shape drawing the path with a 1-pixel black line: a point of a break
 // kind gives a straight edge to the next point, any other a curve through

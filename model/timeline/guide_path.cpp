@@ -89,23 +89,31 @@ void ResampleAlongPath(const CEdgeList& guide, CEdgeList::ConstNode from, CEdgeL
     }
 }
 
+std::vector<zelGuideMatch> FindNearestGuides(const zelLayer& layer, std::span<const IntPoint> points)
+{
+    std::vector<zelGuideMatch> matches(points.size(), {nullptr, kFarAway, {}});
+    for (const auto& guide : layer.Guides()) {
+        const std::vector<CEdgeList::Nearest> nearest = guide->FindNearestPoints(points);
+        for (size_t i = 0; i < points.size(); ++i)
+            if (nearest[i].distance < matches[i].distance) matches[i] = {guide.get(), nearest[i].distance, nearest[i].point};
+    }
+    return matches;
+}
+
+bool FollowsOneGuide(const zelGuideMatch& start, const zelGuideMatch& end)
+{
+    return start.guide && start.guide == end.guide && start.distance <= kMostGuideDistance &&
+           end.distance <= kMostGuideDistance && !(start.nearest == end.nearest);
+}
+
 bool zelFrameClip::FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelGuideSpan& span) const
 {
     if (!layer) return false;
-    double startDistance = kFarAway, endDistance = kFarAway;
-    CEdgeList *startGuide = nullptr, *endGuide = nullptr;
-    IntPoint nearStart, nearEnd;
-    for (const auto& guide : layer->Guides()) {
-        CEdgeList::Node segment;
-        IntPoint nearest;
-        if (const double d = guide->FindNearestPoint(startPoint, segment, nearest); d < startDistance)
-            startDistance = d, startGuide = guide.get(), nearStart = nearest;
-        if (const double d = guide->FindNearestPoint(endPoint, segment, nearest); d < endDistance)
-            endDistance = d, endGuide = guide.get(), nearEnd = nearest;
-    }
-    if (!startGuide || startGuide != endGuide || startDistance > kMostGuideDistance ||
-        endDistance > kMostGuideDistance || nearStart == nearEnd)
-        return false;
+    const IntPoint ends[] = {startPoint, endPoint};
+    const std::vector<zelGuideMatch> matches = FindNearestGuides(*layer, ends);
+    if (!FollowsOneGuide(matches[0], matches[1])) return false;
+    const IntPoint nearStart = matches[0].nearest, nearEnd = matches[1].nearest;
+    CEdgeList* const startGuide = matches[0].guide;
 
     auto copy = std::make_unique<CEdgeList>();
     CEdgeList::Copy(*copy, *startGuide);

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // A copy of a guide with anchors where the stretch begins and ends.
 namespace kvx {
+
+class zelLayer;
 
 struct zelGuideSpan {
     std::unique_ptr<CEdgeList> guide;
@@ -24,6 +27,23 @@ struct zelGuideSpan {
 // other, eased by distance travelled: the segments are flattened into one
 // polyline and each frame's distance found on it. Every frame is at the
 // start when the stretch has no length.
+// Where a point lies nearest on a layer's guides: the guide (null when the
+// layer has none with a segment), the distance and the nearest point.
+struct zelGuideMatch {
+    CEdgeList* guide = nullptr;
+    double distance = 0;
+    IntPoint nearest;
+};
+
+// For each point, the nearest of the layer's guides (the first of equally
+// near ones). Each guide is searched once for all the points, through the
+// grid of its segments, so that asking for every tween of a long path does
+// not walk the whole path each time.
+std::vector<zelGuideMatch> FindNearestGuides(const zelLayer& layer, std::span<const IntPoint> points);
+// Whether a tween between two points can follow a guide: both lie within
+// 20 twips of the same guide, and at two different points of it.
+bool FollowsOneGuide(const zelGuideMatch& start, const zelGuideMatch& end);
+
 void ResampleAlongPath(const CEdgeList& guide, CEdgeList::ConstNode from, CEdgeList::ConstNode to, int32_t ease,
                        size_t count, bool backwards, std::vector<float>& xs, std::vector<float>& ys);
 

@@ -101,12 +101,15 @@ std::vector<IntPoint> Translations(const zelCharacterKey& key)
 
 } // namespace
 
-void FitMotionPath(const zelCharacterKey& key, CEdgeList& guide)
+void FitMotionPath(const zelCharacterKey& key, CEdgeList& guide) { FitMotionPoints(Translations(key), guide); }
+
+void FitMotionPoints(std::span<const IntPoint> positions, CEdgeList& path)
 {
-    std::vector<IntPoint> path;
-    for (const IntPoint& point : Translations(key))
-        if (path.empty() || !(path.back() == point)) path.push_back(point);
-    if (path.size() > 1) CEdgeList::FitPoints(path, guide, kGuideTolerance);
+    std::vector<IntPoint> distinct;
+    for (const IntPoint& point : positions)
+        if (distinct.empty() || !(distinct.back() == point)) distinct.push_back(point);
+    path.Clear();
+    if (distinct.size() > 1) CEdgeList::FitPoints(distinct, path, kGuideTolerance);
 }
 
 std::vector<int32_t> FindMotionBreaks(const zelCharacterKey& key, CEdgeList* guide)

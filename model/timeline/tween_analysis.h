@@ -2,7 +2,10 @@
 // stops being uniform, and whether it changes at all.
 #pragma once
 
+#include "model/geometry/points.h"
+
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kvx {
@@ -20,6 +23,10 @@ std::vector<int32_t> FindMotionBreaks(const zelCharacterKey& key, CEdgeList* gui
 // Fits the key's distinct translations into the guide (points within 80
 // twips of it).
 void FitMotionPath(const zelCharacterKey& key, CEdgeList& guide);
+// Fits the positions, each that repeats the one before dropped, into the
+// path as a motion's guide is fitted; fewer than two distinct positions
+// leave it empty.
+void FitMotionPoints(std::span<const IntPoint> positions, CEdgeList& path);
 // A key that shows the same on every frame: one shared entry, or a morph
 // shape or video whose every entry has the first one's matrix and colour
 // transform. A key placing any other object counts as changing.

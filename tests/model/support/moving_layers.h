@@ -21,6 +21,7 @@ enum class Motion {
     Circular,     // once round a circle of radius 3000 twips
     Eased,        // 10,000 twips right, from 30 down to 10 twips a frame
     SpeedChange,  // 30 twips a frame, from the middle frame on 100
+    Wrapping,     // 700 twips right and 300 down a frame, wrapping at the edges of a 550 x 400 stage
 };
 
 inline IntPoint MotionPosition(Motion motion, int frame, int frames)
@@ -40,6 +41,7 @@ inline IntPoint MotionPosition(Motion motion, int frame, int frames)
         const int middle = frames / 2;
         return {frame <= middle ? 30 * frame : 30 * middle + 100 * (frame - middle), 0};
     }
+    case Motion::Wrapping: return {700 * frame % 11000, 300 * frame % 8000};
     }
     return {};
 }
