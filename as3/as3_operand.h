@@ -2,6 +2,7 @@
 #pragma once
 
 #include "script/operand.h"
+#include "script/operator_code.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,11 +22,15 @@ inline bool IsIntegerOne(const CSWFOperand& operand)
 {
     return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
 }
+// The type an operator always gives, whatever its operands; null when it depends on them.
+const char* OperatorResultType(OperatorCode op);
 // A value known to be a String.
 inline bool IsStringTyped(const CSWFOperand& operand)
 {
     return operand.valueType == VT_STRING || operand.typeName == "String";
 }
+// A value known to be a Boolean: a literal, or what a comparison or ! gives.
+bool IsBooleanTyped(const CSWFOperand& operand);
 // An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
 // that the stores make of one keep its operator but are finished values.
 bool IsIncrementNode(const CSWFOperand& operand);

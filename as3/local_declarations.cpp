@@ -5,6 +5,7 @@
 // variable a closure captures lives in the activation and is declared at
 // the start.
 #include "as3/local_declarations.h"
+#include "as3/as3_operand.h"
 
 #include "as3/conversion_type.h"
 #include "as3/opcode_codes.h"
@@ -25,33 +26,6 @@
 namespace kvx {
 
 namespace {
-
-// The type an operator always gives, whatever its operands; null when it depends on them.
-const char* OperatorResultType(OperatorCode op)
-{
-    switch (op) {
-    case OP_NOT:
-    case OP_LESS:
-    case OP_LESS_EQUAL:
-    case OP_GREATER:
-    case OP_GREATER_EQUAL:
-    case OP_EQUAL:
-    case OP_NOT_EQUAL:
-    case OP_STRICT_EQUAL:
-    case OP_STRICT_NOT_EQUAL:
-    case OP_INSTANCEOF:
-    case OP_IS:
-    case OP_IN: return "Boolean";
-    case OP_BIT_AND:
-    case OP_BIT_OR:
-    case OP_BIT_XOR:
-    case OP_BIT_NOT:
-    case OP_SHIFT_LEFT:
-    case OP_SHIFT_RIGHT: return "int";
-    case OP_SHIFT_RIGHT_UNSIGNED: return "uint";
-    default: return nullptr;
-    }
-}
 
 // The value a local of the type holds before any store, which compilers
 // store at the start for a local declared without one.

@@ -233,13 +233,16 @@ void HandleTypeOf(AS3MethodContext& m)
 void HandleConvert(AS3MethodContext& m)
 {
     const char* call = SourceConversionType(m);
-    // A String stored as a number: strict mode converts it only by a call.
-    const bool textToNumber = m.opcode == kOpConvertD && !m.operands.empty() && IsStringTyped(m.TopOperand());
-    if (!call && (textToNumber || IsSourceNumberConversion(m))) {
+    const bool source = IsSourceNumberConversion(m);
+    // A String or Boolean the compiler made a number (to store it, or as a
+    // side of || and &&): strict mode converts one only by a call.
+    const bool needsCall = m.opcode == kOpConvertD && !source && !m.operands.empty() &&
+                           (IsStringTyped(m.TopOperand()) || IsBooleanTyped(m.TopOperand()));
+    if (!call && (needsCall || source)) {
         const std::unique_ptr<CSWFOperand> value = m.PopOperand();
         // A compiler types +s as the String s is, and converts Number(s) alone;
         // Number(x) of any other value is a call, +x a conversion.
-        const bool text = IsStringTyped(*value);
+        const bool text = needsCall || IsStringTyped(*value);
         std::string converted = text ? "Number(" + value->text + ")"
                                      : PrefixedText("+", value->FormatAsOperand(OperatorPrecedence(OP_NOT), true));
         m.PushOperand(MakeCappedAs3Operand(std::move(converted), VT_DOUBLE, OF_SIDE_EFFECT));

@@ -242,6 +242,9 @@ std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multinam
     if (runtimeName) {
         // o.ns::[name] names its namespace at run time or by a set of that one namespace.
         if (qualifier.empty()) qualifier = m.names.SoleNamespaceText(multiname);
+        // A name looked up on the scope chain as ns::["x"] stops the compiler: ns::x looks up the same.
+        if (prefix.empty() && !qualifier.empty() && !attribute && runtimeName->IsIdentifier())
+            return qualified(runtimeName->GetUnquotedText());
         const std::string index = "[" + runtimeName->text + "]";
         std::string text = qualifier.empty() && !attribute ? prefix + index : qualified(index);
         if (parts) parts->runtimeName = std::move(runtimeName);

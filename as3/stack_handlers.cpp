@@ -76,8 +76,12 @@ void ReadCopiesFromRegister(AS3MethodContext& m, const CSWFOperand& reg, const C
     // Every copy still on the stack, not only the top: with dup, dup,
     // setlocal the deeper one is the receiver of a later store, and as the
     // expression it would make a second object (new T().x = ...).
-    for (auto it = m.operands.rbegin(); it != m.operands.rend() && SameDuplicate(**it, value); ++it)
+    for (auto it = m.operands.rbegin(); it != m.operands.rend() && SameDuplicate(**it, value); ++it) {
         *it = kvx::CopyOperandWithinBudget(reg);
+        // The register holds the value now: its type too (a store that declares it has not typed it yet).
+        (*it)->valueType = value.valueType;
+        (*it)->typeName = value.typeName;
+    }
 }
 
 // inclocal or declocal inside an expression with a read of the same

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -188,34 +190,45 @@ TEST(As3OperatorHandlers, UnaryPlusOfAValueThatIsNoNumberIsKept)
     }
 }
 
-// A String stored into a number: the compiler's convert_d stands for a
-// conversion strict mode only takes as a call.
-TEST(As3OperatorHandlers, AStringStoredAsANumberIsConvertedByACall)
+// A String or Boolean stored into a number: the compiler's convert_d
+// stands for a conversion strict mode only takes as a call.
+TEST(As3OperatorHandlers, AStringOrBooleanStoredAsANumberIsConvertedByACall)
 {
     constexpr uint8_t kConvertD = 0x75, kCoerceS = 0x85, kCallProperty = 0x46;
     struct Case {
         const char* name;
-        const char* method;  // called on the String param1 with param3, or none
-        const char* expected;
+        std::function<void(AbcAsm&, AbcCode&)> value;
+        std::vector<std::string> expected;
+    };
+    const auto callOnString = [](const char* method) {
+        return [method](AbcAsm& abc, AbcCode& code) {
+            code.Op(op::kGetLocal1).Op(kCoerceS).Op(op::kGetLocal3);
+            code.Op(kCallProperty).U30(abc.QName("", method)).U30(1);
+        };
     };
     const Case cases[] = {
-        {"a string literal", nullptr, "param2 = Number(\"3\")"},
-        {"a String method's String", "substring", "param2 = Number(param1.substring(param3))"},
-        {"another method's value", "indexOf", "param2 = param1.indexOf(param3)"},
+        {"a string literal", [](AbcAsm& abc, AbcCode& code) { code.Op(op::kPushString).U30(abc.String("3")); },
+         {"param2 = Number(\"3\")"}},
+        {"a String method's String", callOnString("substring"), {"param2 = Number(param1.substring(param3))"}},
+        {"another method's value", callOnString("indexOf"), {"param2 = param1.indexOf(param3)"}},
+        {"a comparison", [](AbcAsm&, AbcCode& code) { code.Op(op::kGetLocal1).Op(op::kGetLocal3).Op(op::kLessThan); },
+         {"param2 = Number(param1 < param3)"}},
+        {"a negation", [](AbcAsm&, AbcCode& code) { code.Op(op::kGetLocal1).Op(op::kNot); }, {"param2 = Number(!param1)"}},
+        {"a sum", [](AbcAsm&, AbcCode& code) { code.Op(op::kGetLocal1).Op(op::kGetLocal3).Op(op::kAdd); },
+         {"param2 = param1 + param3"}},
+        {"a String method's String on the copy a declaring store kept",
+         [](AbcAsm& abc, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kGetLocal3);
+             code.Op(kCallProperty).U30(abc.QName("", "substring")).U30(1);
+         },
+         {"var _loc_4:String = param1", "param2 = Number(_loc_4.substring(param3))"}},
     };
     for (const Case& c : cases) {
         AbcAsm abc;
         AbcCode code;
-        if (c.method) {
-            code.Op(op::kGetLocal1).Op(kCoerceS).Op(op::kGetLocal3);
-            code.Op(kCallProperty).U30(abc.QName("", c.method)).U30(1);
-        } else {
-            code.Op(op::kPushString).U30(abc.String("3"));
-        }
+        c.value(abc, code);
         code.Op(kConvertD).Op(op::kSetLocal2);
-        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
-                  (std::vector<std::string>{c.expected}))
-            << c.name;
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), c.expected) << c.name;
     }
 }
 

@@ -55,6 +55,20 @@ TEST(As3PropertyHandlers, ReferencesPrintAsSource)
              c.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x11, {}));
          },
          "param1.param2::[param3]"},
+        {"runtime namespace and a name that is an identifier, on the scope chain",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t name = a.Multiname(0x11, {}), worker = a.String("Worker");
+             c.Op(op::kGetLocal2).Op(op::kPushString).U30(worker).Op(op::kFindPropStrict).U30(name);
+             c.Op(op::kGetLocal2).Op(op::kPushString).U30(worker).Op(op::kGetProperty).U30(name);
+         },
+         "param2::Worker"},
+        {"runtime namespace and name, on the scope chain",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t name = a.Multiname(0x11, {});
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kFindPropStrict).U30(name);
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(name);
+         },
+         "param2::[param3]"},
         {"runtime namespace of an expression",
          [](AbcAsm& a, AbcCode& c) {
              c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetLocal1).Op(op::kAdd);
