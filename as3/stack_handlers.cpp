@@ -466,7 +466,7 @@ void StoreLocal(AS3MethodContext& m, uint32_t index)
         m.SetRegisterType(index, value->valueType, value->typeName);
         WidenDeclaredType(m, index, *value);
         // x = x op v compiles as x op= v does: the shorter form reads better.
-        if (!duplicated && IsCompoundOfRegister(*value, index, reg->text))
+        if (IsCompoundOfRegister(*value, index, reg->text))
             text = CompoundAssignmentText(reg->text, *value);
         else
             text = reg->text + " = " + value->text;

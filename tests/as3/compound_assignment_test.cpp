@@ -165,6 +165,22 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
     for (const Case& c : cases) Check(c);
 }
 
+TEST(As3CompoundAssignment, ALocalKeptOnTheStackForItsNextUse)
+{
+    const Case cases[] = {
+        {"text += a; text += b; return text, each sum kept by dup",
+         [](AbcAsm& abc, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushString).U30(abc.String(":")).Op(op::kGetLocal2).Op(op::kAdd).Op(op::kAdd);
+             code.Op(op::kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushString).U30(abc.String("/")).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kAdd);
+             code.Op(op::kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:String = param1;", "_loc_4 += \":\" + param2;", "_loc_4 += \"/\" + param3;", "return _loc_4;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
 TEST(As3CompoundAssignment, AStepInALoopsTestStaysInTheTest)
 {
     const Case cases[] = {
