@@ -29,15 +29,18 @@ bool IsNumericStep(uint8_t opcode)
     return opcode == kOpIncrement || opcode == kOpDecrement || opcode == kOpIncrementI || opcode == kOpDecrementI;
 }
 
-// target = value as a value (the value keeps its type); a step of the
-// target stored back is the step itself (++o.p, o.p++).
+// target = value as a value (the value keeps its type), or the store's own
+// text (o.p += v); a step of the target stored back is the step itself
+// (++o.p, o.p++).
 std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target,
-                                                             std::unique_ptr<CSWFOperand> value)
+                                                             std::unique_ptr<CSWFOperand> value,
+                                                             std::string text = {})
 {
     if (kvx::IsIncrementNode(*value) && value->numericStep && value->child1 && value->child1->text == target->text)
         return MakeStepOperand(std::move(target), value->operatorCode == OP_DECREMENT, value->stepFirst);
+    if (text.empty()) text = target->text + " = " + value->text;
     std::unique_ptr<CSWFOperand> assignment =
-        MakeCappedAs3Operand(target->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
+        MakeCappedAs3Operand(std::move(text), value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
     assignment->operatorCode = OP_ASSIGN;
     assignment->typeName = value->typeName;
     assignment->child1 = std::move(value);
@@ -105,7 +108,7 @@ bool PushChainedStore(AS3MethodContext& m, uint32_t index)
         return true;
     }
     std::unique_ptr<CSWFStatement> inner = m.program.Remove(std::prev(m.program.end()));
-    m.PushOperand(AssignmentValue(std::move(inner->children[0]), std::move(inner->children[1])));
+    m.PushOperand(AssignmentValue(std::move(inner->children[0]), std::move(inner->children[1]), std::move(inner->text)));
     return true;
 }
 

@@ -89,8 +89,10 @@ void ReadCopiesFromRegister(AS3MethodContext& m, const CSWFOperand& reg, const C
 bool StepLocalBeforeRead(AS3MethodContext& m, uint32_t index, bool decrement)
 {
     // Printed as a statement the step would run before the operands already
-    // on the stack (i++ + ++i).
-    if (m.operands.empty()) return false;
+    // on the stack (i++ + ++i). On an empty stack it reads better as one,
+    // except where a branch comes in: a loop's test, while (--i > 0), whose
+    // statement would run in the body.
+    if (m.operands.empty() && !m.branchTargets[m.instructionOffset]) return false;
     const std::vector<As3Instruction>& instructions = m.body.Instructions();
     const size_t next = m.body.IndexAt(m.Pc());
     if (next >= instructions.size() || m.branchTargets[instructions[next].offset]) return false;
@@ -468,7 +470,7 @@ void StoreLocal(AS3MethodContext& m, uint32_t index)
         m.SetRegisterType(index, value->valueType, value->typeName);
         WidenDeclaredType(m, index, *value);
         // x = x op v compiles as x op= v does: the shorter form reads better.
-        if (!duplicated && IsCompoundOfRegister(*value, index, reg->text))
+        if (IsCompoundOfRegister(*value, index, reg->text))
             text = CompoundAssignmentText(reg->text, *value);
         else
             text = reg->text + " = " + value->text;

@@ -17,7 +17,7 @@ namespace op = test::op;
 using test::AbcAsm;
 using test::AbcCode;
 
-constexpr uint8_t kConvertD = 0x75, kShiftLeft = 0xA5, kIncLocalI = 0xC2;
+constexpr uint8_t kConvertD = 0x75, kShiftLeft = 0xA5, kIncLocalI = 0xC2, kDecLocalI = 0xC3, kIfGt = 0x17;
 
 struct Case {
     const char* name;
@@ -152,6 +152,47 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
              code.Op(op::kGetLocal).U30(5).Op(op::kCallPropVoid).U30(report).U30(1);
          },
          {"report(--param1.level);"}},
+        {"count -= 1 passed on",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t count = abc.QName("", "count"), report = abc.QName("", "report");
+             code.Op(op::kFindPropStrict).U30(report);
+             code.Op(op::kFindPropStrict).U30(count).Op(op::kDup).Op(op::kGetProperty).U30(count);
+             code.Op(op::kPushByte).U8(1).Op(op::kSubtract).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kSetProperty).U30(count).Op(op::kGetLocal).U30(5).Op(op::kCallPropVoid).U30(report).U30(1);
+         },
+         {"report(count -= 1);"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(As3CompoundAssignment, ALocalKeptOnTheStackForItsNextUse)
+{
+    const Case cases[] = {
+        {"text += a; text += b; return text, each sum kept by dup",
+         [](AbcAsm& abc, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushString).U30(abc.String(":")).Op(op::kGetLocal2).Op(op::kAdd).Op(op::kAdd);
+             code.Op(op::kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushString).U30(abc.String("/")).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kAdd);
+             code.Op(op::kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:String = param1;", "_loc_4 += \":\" + param2;", "_loc_4 += \"/\" + param3;", "return _loc_4;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(As3CompoundAssignment, AStepInALoopsTestStaysInTheTest)
+{
+    const Case cases[] = {
+        {"while (--i > 0) entered at its test",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t trace = abc.QName("", "trace");
+             const auto body = code.NewLabel(), test = code.NewLabel();
+             code.Branch(op::kJump, test).Bind(body).Op(op::kLabel);
+             code.Op(op::kFindPropStrict).U30(trace).Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(trace).U30(1);
+             code.Bind(test).Op(kDecLocalI).U30(1).Op(op::kGetLocal1).Op(op::kPushByte).U8(0).Branch(kIfGt, body);
+         },
+         {"while (--param1 > 0)", "{", "trace(param1);", "}// end while"}},
     };
     for (const Case& c : cases) Check(c);
 }

@@ -78,6 +78,8 @@ package {
             bus.on("tock");
             trace(bus.fire("tick"), bus.fire("tock"), bus.fire("none"), bus.total);
 
+            trace(new Countdown(8).run(), new Countdown(1).run());
+
             var ledger:Ledger = new Ledger();
             trace(ledger.post("rent", 500), ledger.post("rent", -120), ledger.post("food", 33), ledger.summary());
         }
