@@ -56,31 +56,40 @@ std::string KeyText(const CSWFOperand& key)
     return isName ? name : key.text;
 }
 
-// Every line break of the text is CR LF.
-bool BreaksLinesWithCrLf(std::string_view text)
+// Literal text an XML literal can hold: a brace there would read as a
+// value, but not inside a CDATA section, a comment or a processing instruction.
+bool HoldsNoBrace(std::string_view text)
 {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') return false;
-        if (text[i] == '\r' && (i + 1 == text.size() || text[++i] != '\n')) return false;
+    // A page's text has its angle brackets escaped.
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    const std::array<std::pair<std::string, std::string>, 3> quoted = {
+        {{formatter->EscapeHtml("<![CDATA["), formatter->EscapeHtml("]]>")},
+         {formatter->EscapeHtml("<!--"), formatter->EscapeHtml("-->")},
+         {formatter->EscapeHtml("<?"), formatter->EscapeHtml("?>")}}};
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '{' || text[at] == '}') return false;
+        for (const auto& [open, close] : quoted) {
+            if (text.substr(at).starts_with(open)) {
+                const size_t end = text.find(close, at + open.size());
+                if (end == std::string_view::npos) return true;
+                at = end + close.size() - 1;
+                break;
+            }
+        }
     }
     return true;
 }
 
-// Every line break as CR LF: a literal with braces cannot keep other line
-// ends, as the source's are CR LF.
-std::string WithCrLf(std::string_view text)
+// What an XML literal prints: markup from its first < to its last >; some
+// compilers keep the white space of the source's lines around it.
+bool IsMarkup(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    constexpr std::string_view kSpace = " \t\r\n";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(kSpace) + 1 - first);
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    return text.starts_with(formatter->EscapeHtml("<")) && text.ends_with(formatter->EscapeHtml(">"));
 }
 
 // A regular-expression literal holds no line break: control characters
@@ -102,33 +111,36 @@ std::string RegExpSource(std::string_view pattern)
     return out;
 }
 
-// The XML literal a concatenation with escaped values was compiled from,
-// <a b={x}>{y}</a>; "" for any other value.
-std::string InterpolatedXmlText(const AS3MethodContext& m, const CSWFOperand& value)
+// The XML literal a text or a concatenation with escaped values was
+// compiled from, <a b={x}>{y}</a>; "" for any other value.
+std::string XmlLiteralText(const AS3MethodContext& m, const CSWFOperand& value)
 {
-    if (m.xmlEscapes.empty()) return {};
     // The concatenation's parts left to right: an add node's left operand is its second child.
     std::vector<const CSWFOperand*> pending{&value};
     std::string text;
-    bool escaped = false;
     bool closingQuote = false;
+    bool braces = false;
     while (!pending.empty()) {
         const CSWFOperand* part = pending.back();
         pending.pop_back();
-        if (part->operatorCode == OP_ADD && part->IsExpression() && part->child1 && part->child2) {
+        const auto found = m.xmlEscapes.find(part);
+        const bool escaped =
+            found != m.xmlEscapes.end() && found->second.valueText == part->text && !part->text.empty();
+        if (!escaped && part->operatorCode == OP_ADD && part->IsExpression() && part->child1 && part->child2) {
             pending.push_back(part->child1.get());
             pending.push_back(part->child2.get());
             continue;
         }
-        if (const auto found = m.xmlEscapes.find(part); found != m.xmlEscapes.end()) {
+        if (escaped) {
             // An attribute's value comes quoted around its escape: attr={value} has no quotes.
-            const bool attribute = found->second;
+            const bool attribute = found->second.attribute;
             if (attribute && (text.ends_with('"') || text.ends_with('\''))) text.pop_back();
             closingQuote = attribute;
-            escaped = true;
+            braces = true;
             kvx::AppendCapped(text, "{" + part->text + "}");
         } else if (IsStringLiteral(*part)) {
             std::string piece = LiteralText(part->text);
+            if (!HoldsNoBrace(piece)) return {};
             if (closingQuote && (piece.starts_with('"') || piece.starts_with('\''))) piece.erase(0, 1);
             closingQuote = false;
             kvx::AppendCapped(text, piece);
@@ -137,7 +149,38 @@ std::string InterpolatedXmlText(const AS3MethodContext& m, const CSWFOperand& va
             return {};
         }
     }
-    return escaped ? WithCrLf(text) : std::string();
+    // The compiler keeps the source's line ends in the text: the literal keeps them as they are.
+    // Literals joined without an escape are no literal's.
+    return (braces || IsStringLiteral(value)) && IsMarkup(text) ? text : std::string();
+}
+
+// An XMLList literal some compilers join with its braces' values unescaped,
+// "<a>" + v + "</a>" for <><a>{v}</a></>; "" for any other value.
+std::string JoinedXmlListText(const AS3MethodContext& m, const CSWFOperand& value)
+{
+    // A concatenation leans left: each add node's right operand is the next part.
+    std::vector<const CSWFOperand*> parts;
+    const CSWFOperand* first = &value;
+    while (first->operatorCode == OP_ADD && first->IsExpression() && first->child1 && first->child2) {
+        parts.push_back(first->child1.get());
+        first = first->child2.get();
+    }
+    parts.push_back(first);
+    std::string text;
+    bool braces = false;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (IsStringLiteral(**part)) {
+            const std::string piece = LiteralText((*part)->text);
+            if (!HoldsNoBrace(piece)) return {};
+            kvx::AppendCapped(text, piece);
+        } else if (text.empty() || (*part)->text.empty() || m.xmlEscapes.contains(*part)) {
+            return {};
+        } else {
+            braces = true;
+            kvx::AppendCapped(text, "{" + (*part)->text + "}");
+        }
+    }
+    return braces && IsMarkup(text) ? text : std::string();
 }
 } // namespace
 
@@ -153,16 +196,13 @@ void HandleConstruct(AS3MethodContext& m)
 
     const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
                                                             [](const auto& a) { return IsStringLiteral(*a); });
+    // An XML literal is compiled as new XML of its text, <>...</> as new XMLList of what is inside.
     std::string text;
-    if ((name == "XML" || name == "XMLList") && arguments.size() == 1 && !literals)
-        text = InterpolatedXmlText(m, *arguments[0]);
+    if ((name == "XML" || name == "XMLList") && arguments.size() == 1) text = XmlLiteralText(m, *arguments[0]);
+    if (name == "XMLList" && arguments.size() == 1 && text.empty()) text = JoinedXmlListText(m, *arguments[0]);
     if (!text.empty()) {
-    } else if (name == "XML" && literals && arguments.size() == 1 &&
-               BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
-        // An XML literal is compiled as new XML of its text: printed bare.
-        // The compiler keeps the source's line ends in the text, which are
-        // CR LF: a text with other line breaks stays new XML of a string.
-        text = LiteralText(m.names.StripParentheses(argumentText));
+        const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+        if (name == "XMLList") text = formatter->EscapeHtml("<>") + text + formatter->EscapeHtml("</>");
     } else if (name == "RegExp" && literals && arguments.size() <= 2) {
         // So is /pattern/flags, as new RegExp of the pattern and the flags.
         text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";

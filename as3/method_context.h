@@ -235,8 +235,13 @@ public:
     std::vector<bool> branchTargets;
     // Values checkfilter saw: sources of E4X filters (identity only).
     std::unordered_set<const CSWFOperand*> filterSources;
-    // Values escaped for an XML literal's braces (esc_xattr: true, esc_xelem: false).
-    std::unordered_map<const CSWFOperand*, bool> xmlEscapes;
+    // Values escaped for an XML literal's braces, with their text then: a
+    // value made later at a freed one's address has a text of its own.
+    struct XmlEscape {
+        bool attribute;  // esc_xattr; esc_xelem otherwise
+        std::string valueText;
+    };
+    std::unordered_map<const CSWFOperand*, XmlEscape> xmlEscapes;
 
     // The type of the first coerced store into each register.
     std::map<uint32_t, std::string> localTypes;

@@ -183,7 +183,11 @@ void HandleDefaultXmlNamespaceLate(AS3MethodContext& m)
 void HandleCheckFilter(AS3MethodContext& m) { m.filterSources.insert(&m.TopOperand()); }
 
 // The escaped value stays as it is; the XML literal it goes into is rebuilt with its braces.
-void HandleEscapeXml(AS3MethodContext& m) { m.xmlEscapes[&m.TopOperand()] = m.opcode == kOpEscapeXmlAttribute; }
+void HandleEscapeXml(AS3MethodContext& m)
+{
+    const CSWFOperand& value = m.TopOperand();
+    m.xmlEscapes[&value] = {m.opcode == kOpEscapeXmlAttribute, value.text};
+}
 
 std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multiname, bool hasObject, bool isSuper,
                                               As3PropertyParts* parts)

@@ -162,10 +162,38 @@ TEST(As3CallHandlers, NewExpressions)
          },
          "new List()"},
         {"XML literal", Construct("XML", {String("<a b=\"1\">x</a>")}), "<a b=\"1\">x</a>"},
-        {"XML literal over CR LF lines", Construct("XML", {String("<a>\r\n{x}\r\n</a>")}), "<a>\r\n{x}\r\n</a>"},
-        // A literal's line ends would be the source's CR LF.
-        {"XML over LF lines", Construct("XML", {String("<a>\n{x}</a>")}), "new XML(\"<a>\\n{x}</a>\")"},
-        {"XML over CR lines", Construct("XML", {String("<a>{x}\r</a>")}), "new XML(\"<a>{x}\\r</a>\")"},
+        // The compiler keeps the source's line ends in the literal's text.
+        {"XML literal over CR LF lines", Construct("XML", {String("<a>\r\n<b/>\r\n</a>")}), "<a>\r\n<b/>\r\n</a>"},
+        {"XML literal over LF lines", Construct("XML", {String("<a>\n<b/></a>")}), "<a>\n<b/></a>"},
+        {"XML literal over CR lines", Construct("XML", {String("<a><b/>\r</a>")}), "<a><b/>\r</a>"},
+        // A literal would read a brace as a value.
+        {"XML of a text with braces", Construct("XML", {String("<a>{x}</a>")}), "new XML(\"<a>{x}</a>\")"},
+        {"XML literal with braces in a CDATA section, a comment and an instruction",
+         Construct("XML", {String("<a><![CDATA[{x}]]><!--}--><?p {?></a>")}), "<a><![CDATA[{x}]]><!--}--><?p {?></a>"},
+        {"XML of a text with a brace after a CDATA section", Construct("XML", {String("<a><![CDATA[x]]>{</a>")}),
+         "new XML(\"<a><![CDATA[x]]>{</a>\")"},
+        {"XML literal in the white space of its lines", Construct("XML", {String("\r\n\t<a/>\r\n")}),
+         "\r\n\t<a/>\r\n"},
+        {"XML of a text that is no markup", Construct("XML", {String("a>")}), "new XML(\"a>\")"},
+        {"XMLList literal", Construct("XMLList", {String("<a/><b/>")}), "<><a/><b/></>"},
+        {"XMLList literal with its values joined unescaped",
+         Construct("XMLList", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("</a><b>")).Op(op::kAdd);
+                       c.Op(op::kGetLocal1).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("</b>")).Op(op::kAdd);
+                   }}),
+         "<><a>{param2}</a><b>{param1 + param3}</b></>"},
+        {"XML of a value joined unescaped",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("</a>")).Op(op::kAdd);
+                   }}),
+         "new XML(\"<a>\" + param2 + \"</a>\")"},
+        {"XMLList of literals joined", Construct("XMLList", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kPushString).U30(a.String("</a>")).Op(op::kAdd);
+                   }}),
+         "new XMLList(\"<a>\" + \"</a>\")"},
         {"XML of a variable", Construct("XML", {Local(op::kGetLocal2)}), "new XML(param2)"},
         {"XML of an expression",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {
@@ -188,6 +216,34 @@ TEST(As3CallHandlers, NewExpressions)
                        c.Op(op::kPushString).U30(a.String("/>")).Op(op::kAdd);
                    }}),
          "<p key={param2}/>"},
+        {"XML literal with a quoted attribute and an escaped expression",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<item index="));
+                       c.Op(op::kGetLocal2).Op(kEscapeXmlAttribute).Op(op::kPushString).U30(a.String("\"")).Op(op::kSwap);
+                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("\"")).Op(op::kAdd).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String(">")).Op(op::kAdd);
+                       c.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kAdd).Op(kEscapeXmlElement).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("</item>")).Op(op::kAdd);
+                   }}),
+         "<item index={param2}>{param1 + param2}</item>"},
+        {"XML literal with an escaped value over LF lines",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<feed>\n  <title>")).Op(op::kGetLocal2).Op(kEscapeXmlElement);
+                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("</title>\n</feed>")).Op(op::kAdd);
+                   }}),
+         "<feed>\n  <title>{param2}</title>\n</feed>"},
+        {"XML literal with a brace beside its escaped value",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>{")).Op(op::kGetLocal2).Op(kEscapeXmlElement);
+                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("</a>")).Op(op::kAdd);
+                   }}),
+         "new XML(\"<a>{\" + param2 + \"</a>\")"},
+        {"XMLList literal with escaped values",
+         Construct("XMLList", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(kEscapeXmlElement);
+                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("</a><b/>")).Op(op::kAdd);
+                   }}),
+         "<><a>{param2}</a><b/></>"},
         {"XML without arguments", Construct("XML", {}), "new XML"},
         {"regular expression", Construct("RegExp", {String("a+b"), String("g")}), "/a+b/g"},
         {"regular expression without flags", Construct("RegExp", {String("\\d\"")}), "/\\d\"/"},
@@ -296,6 +352,8 @@ TEST(As3CallHandlers, LiteralsInHtmlMode)
     kvx::FormatModeScope html(kvx::FormatMode::kHtml);
     ExpectExpressions({
         {"XML literal: angle brackets escaped, no quotes", Construct("XML", {String("<a/>")}), "&lt;a/&gt;"},
+        {"XML literal with a brace in a CDATA section", Construct("XML", {String("<a><![CDATA[{]]></a>")}),
+         "&lt;a&gt;&lt;![CDATA[{]]&gt;&lt;/a&gt;"},
         {"regular expression in the string colour", Construct("RegExp", {String("a<b"), String("i")}),
          "<span class=\"brown\">/a&lt;b/i</span>"},
         {"new", Construct("Foo", {Byte(1)}), "<span class=\"blue\">new</span> Foo(1)"},
