@@ -272,6 +272,18 @@ TEST(ProtectedLayouts, ConstantsWherePathsRanDifferentPoolsShowTheirIndex)
                               "// #6\t_push \"v\" constant0 // the paths here set different constant pools\n"
                               "// \t_setVariable\n")
              .c_str()},
+        // The jump lands on the payload of the ConstantPool record after
+        // it, which holds a Push of constant 0.
+        {"read inside a record a jump lands in",
+         [](ActionAsm& c) {
+             Read(c, "c").If("skip");
+             c.ConstantPool({"x"}).Label("skip");
+             c.Raw({kJump, 2, 0, 3, 0, kConstantPool, 5, 0, kPush, 2, 0, 8, 0}).Op(kTrace);
+         },
+         (std::string(note) + "// \t_push \"c\"\n// \t_getVariable\n// \t_if true goto #5\n// \t_constantPool \"x\"\n"
+                              "// #5\t_jump to #7\n// \t_constantPool\n"
+                              "// #7\t_push constant0 // the paths here set different constant pools\n// \t_trace\n")
+             .c_str()},
     });
 }
 
