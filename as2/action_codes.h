@@ -6,6 +6,7 @@
 namespace kvx {
 
 inline constexpr uint8_t kActionEnd = 0x00;
+inline constexpr uint8_t kActionNop = 0x01;
 inline constexpr uint8_t kActionNextFrame = 0x04;
 inline constexpr uint8_t kActionPrevFrame = 0x05;
 inline constexpr uint8_t kActionPlay = 0x06;

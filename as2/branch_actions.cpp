@@ -17,7 +17,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint8_t kNop = 0x01;
 constexpr uint8_t kFirstRecordWithPayload = 0x80;
 constexpr uint8_t kTryCatchInRegister = 0x04;
 // A Jump or If record: code, length and offset.
@@ -25,7 +24,7 @@ constexpr int64_t kBranchSize = 5;
 
 // StoreRegister 0 and the Nop left of the Pop after it: the epilogue a
 // prepared function body ends with.
-constexpr uint8_t kEpilogue[] = {0x87, 0x01, 0x00, 0x00, kNop};
+constexpr uint8_t kEpilogue[] = {0x87, 0x01, 0x00, 0x00, kActionNop};
 // The Push of undefined before it, made Nops.
 constexpr int64_t kNopsBeforeEpilogue = 4;
 
@@ -48,7 +47,7 @@ bool JumpReturns(ActionContext& cx, int16_t distance, int64_t target)
     const int64_t end = body.endOffset;
     auto isEpilogue = [&cx, target] {
         for (int64_t i = 1; i <= kNopsBeforeEpilogue; ++i)
-            if (cx.ByteAt(static_cast<uint64_t>(target - i)) != kNop) return false;
+            if (cx.ByteAt(static_cast<uint64_t>(target - i)) != kActionNop) return false;
         for (size_t i = 0; i < std::size(kEpilogue); ++i)
             if (cx.ByteAt(static_cast<uint64_t>(target) + i) != kEpilogue[i]) return false;
         return true;
@@ -58,7 +57,7 @@ bool JumpReturns(ActionContext& cx, int16_t distance, int64_t target)
     if (distance >= 4 && target + 4 < end && isEpilogue()) {
         if (distance == 5 && cx.ByteAt(cx.pc) == kActionPop) {
             // The Pop after this jump would discard the returned value.
-            cx.codeBytes[cx.pc] = kNop;
+            cx.codeBytes[cx.pc] = kActionNop;
             marked = true;
         } else if (distance >= 9 && cx.ByteAt(static_cast<uint64_t>(target - 9)) == kActionJump &&
                    cx.ByteAt(static_cast<uint64_t>(target - 5)) >= kFirstRecordWithPayload) {
@@ -81,7 +80,7 @@ bool OnlyNopsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
 {
     uint32_t& start = body.nopTailStart;
     start = std::min(start, body.endOffset);
-    while (start > from && cx.ByteAt(start - 1) == kNop) --start;
+    while (start > from && cx.ByteAt(start - 1) == kActionNop) --start;
     return start <= from;
 }
 
@@ -91,7 +90,7 @@ void NopReturnsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
     const uint32_t cleared = std::min(body.returnsClearedFrom, body.endOffset);
     const uint64_t stop = std::min<uint64_t>(cleared, cx.codeLength);
     for (uint64_t i = static_cast<uint64_t>(std::max<int64_t>(from, 0)); i < stop; ++i)
-        if (cx.codeBytes[i] == kActionReturn) cx.codeBytes[i] = kNop;
+        if (cx.codeBytes[i] == kActionReturn) cx.codeBytes[i] = kActionNop;
     if (from < cleared) body.returnsClearedFrom = static_cast<uint32_t>(std::max<int64_t>(from, 0));
 }
 

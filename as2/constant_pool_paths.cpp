@@ -3,6 +3,7 @@
 #include "as2/action_codes.h"
 #include "as2/reachability.h"
 
+#include <array>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,37 @@ std::vector<Body> InnermostBodies(const ActionFlow& flow, uint32_t length)
     return innermost;
 }
 
+// For each action, the handlers a throw from it reaches: the catch and the
+// finally block of the innermost try around it (-1 for none). A throw may
+// come after any action of the try block, so the handlers see its pools.
+std::vector<std::array<int64_t, 2>> ThrowTargets(const ActionFlow& flow)
+{
+    struct Open {
+        int64_t tryEnd = 0;
+        int64_t catchEnd = 0;
+        int64_t finallyStart = -1;
+    };
+    const std::vector<ActionSpan>& spans = flow.Spans();
+    std::vector<std::array<int64_t, 2>> targets(spans.size(), {-1, -1});
+    std::vector<Open> open;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const int64_t start = spans[i].start;
+        while (!open.empty() && open.back().catchEnd <= start) open.pop_back();
+        if (!open.empty()) {
+            const Open& around = open.back();
+            const bool inTry = start < around.tryEnd;
+            targets[i] = {inTry && around.catchEnd > around.tryEnd ? around.tryEnd : -1, around.finallyStart};
+        }
+        if (spans[i].code != kActionTry) continue;
+        const uint32_t payload = spans[i].start + 3;
+        const int64_t tryEnd = int64_t{spans[i].end} + flow.U16At(payload + 1);
+        const int64_t catchEnd = tryEnd + flow.U16At(payload + 3);
+        const bool withFinally = flow.U16At(payload + 5) > 0;
+        if (catchEnd > spans[i].end) open.push_back(Open{tryEnd, catchEnd, withFinally ? catchEnd : -1});
+    }
+    return targets;
+}
+
 } // namespace
 
 std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code, uint32_t length)
@@ -58,6 +90,7 @@ std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code,
         poolOf[i] = firstWithBytes.emplace(bytes, spans[i].start).first->second;
     }
     const std::vector<Body> bodies = InnermostBodies(flow, length);
+    const std::vector<std::array<int64_t, 2>> throwTargets = ThrowTargets(flow);
 
     // Each state only moves from not reached to a pool to disagreeing, so
     // an action is worked at most three times.
@@ -80,6 +113,8 @@ std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code,
         work.pop_back();
         const int64_t out = spans[index].code == kActionConstantPool ? poolOf[index] : state[index];
         flow.Successors(index, next);
+        for (const int64_t handler : throwTargets[index])
+            if (handler >= 0) next.push_back(handler);
         for (const int64_t offset : next)
             if (offset >= bodies[index].start && offset < bodies[index].end) flowInto(offset, out);
     }

@@ -22,7 +22,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint8_t kNopAction = 0x01;
 
 // Push register 0, Return: how the authoring tool ends a body.
 constexpr uint8_t kReturnRegister0[] = {0x96, 0x02, 0x00, 0x04, 0x00, 0x3E};
@@ -165,7 +164,7 @@ void PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t codeSiz
             body[1] = static_cast<uint8_t>(kept);
             body[2] = static_cast<uint8_t>(kept >> 8);
             std::memmove(body + 3, body + 3 + 2 * saved, kept);
-            std::fill(body + 3 + kept, body + 3 + length, kNopAction);
+            std::fill(body + 3 + kept, body + 3 + length, kActionNop);
         }
     }
 
@@ -174,15 +173,15 @@ void PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t codeSiz
                                            body + codeSize - sizeof kReturnRegister0);
     int64_t rest = endsWithReturn ? codeSize - int64_t{sizeof kReturnRegister0} : codeSize;
     for (int64_t i = 0; i < saved; ++i) {
-        if (rest >= kRestoreSize) std::fill(body + rest - kRestoreSize, body + rest, kNopAction);
+        if (rest >= kRestoreSize) std::fill(body + rest - kRestoreSize, body + rest, kActionNop);
         rest -= kRestoreSize;
     }
     // Keeps the StoreRegister 0: the epilogue that the Jump handler reads as a return.
     constexpr int64_t kResultSize = sizeof kUndefinedIntoRegister0;
     if (endsWithReturn && rest >= kResultSize &&
         std::equal(std::begin(kUndefinedIntoRegister0), std::end(kUndefinedIntoRegister0), body + rest - kResultSize)) {
-        std::fill(body + rest - kResultSize, body + rest - kResultSize + 4, kNopAction);
-        body[rest - 1] = kNopAction;
+        std::fill(body + rest - kResultSize, body + rest - kResultSize + 4, kActionNop);
+        body[rest - 1] = kActionNop;
     }
 }
 

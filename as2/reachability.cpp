@@ -15,6 +15,17 @@ ActionFlow::ActionFlow(const uint8_t* code, uint32_t length) : code_(code), leng
     while (pc < length) {
         ActionSpan span{pc, pc + 1, code[pc]};
         if (span.code >= 0x80) span.end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{pc} + 3 + U16At(pc + 1), length));
+        // A branch of length 2 right before a record that lands inside it:
+        // the decoder reads the record as nothing up to the branch target.
+        const uint8_t branch = pc >= 5 ? code[pc - 5] : 0;
+        if (span.end > pc + 3 && (branch == kActionJump || branch == kActionIf) && U16At(pc - 4) == 2) {
+            const auto distance = static_cast<int16_t>(U16At(pc - 2));
+            if (distance > 0 && distance < int64_t{span.end} - pc) {
+                span.end = pc + static_cast<uint32_t>(distance);
+                span.code = kActionNop;
+                span.landedIn = true;
+            }
+        }
         indexAt_[pc] = spans_.size();
         spans_.push_back(span);
         pc = span.end;
@@ -157,7 +168,9 @@ std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length)
     std::vector<bool> dropped(spans.size(), false);
     for (size_t i = 0; i < spans.size(); ++i) {
         const bool jumpAfterJump = spans[i].code == kActionJump && i > 0 && spans[i - 1].code == kActionJump;
-        dropped[i] = !reached[i] && !jumpAfterJump;
+        // A record a branch lands in shows nothing either way; kept, it
+        // keeps the branch that lands in it.
+        dropped[i] = !reached[i] && !jumpAfterJump && !spans[i].landedIn;
     }
     // A Jump over nothing but dropped actions now leads to the next action.
     for (size_t i = 0; i < spans.size(); ++i) {

@@ -14,6 +14,8 @@ struct ActionSpan {
     uint32_t start = 0;
     uint32_t end = 0;
     uint8_t code = 0;
+    // A branch right before lands inside the record, which then reads as nothing.
+    bool landedIn = false;
 };
 
 // The actions of a block in address order and where each can pass control.

@@ -272,6 +272,34 @@ TEST(ProtectedLayouts, ConstantsWherePathsRanDifferentPoolsShowTheirIndex)
                               "// #6\t_push \"v\" constant0 // the paths here set different constant pools\n"
                               "// \t_setVariable\n")
              .c_str()},
+        {"a pool set in a try block, read in its catch",
+         [](ActionAsm& c) {
+             c.ConstantPool({"a"});
+             c.Begin(kTry).U8(0x01).Span("try", "catch").Span("catch", "end").U16(0).Str("e").End().Label("try");
+             c.ConstantPool({"b"});
+             Read(c, "f").Op(kNot).If("kept");
+             c.Push({V::Str("x")}).Op(kThrow).Label("kept").Jump("end").Label("catch");
+             TraceOf(c, V::Constant(0)).Label("end").Op(kStop);
+         },
+         (std::string(note) + "// \t_constantPool \"a\"\n"
+                              "// \t_try (flag[0x1], block size[32, 6, 0], catch var[e]) end offset is: #13\n"
+                              "// \t_constantPool \"b\"\n// \t_push \"f\"\n// \t_getVariable\n// \t_not\n"
+                              "// \t_if true goto #10\n// \t_push \"x\"\n// \t_throw\n// #10\t_jump to #13\n"
+                              "// #11\t_push constant0 // the paths here set different constant pools\n// \t_trace\n"
+                              "// #13\t_stop\n")
+             .c_str()},
+        // The jump lands on the payload of the ConstantPool record after
+        // it, which holds a Push of constant 0.
+        {"read inside a record a jump lands in",
+         [](ActionAsm& c) {
+             Read(c, "c").If("skip");
+             c.ConstantPool({"x"}).Label("skip");
+             c.Raw({kJump, 2, 0, 3, 0, kConstantPool, 5, 0, kPush, 2, 0, 8, 0}).Op(kTrace);
+         },
+         (std::string(note) + "// \t_push \"c\"\n// \t_getVariable\n// \t_if true goto #5\n// \t_constantPool \"x\"\n"
+                              "// #5\t_jump to #7\n// \t_constantPool\n"
+                              "// #7\t_push constant0 // the paths here set different constant pools\n// \t_trace\n")
+             .c_str()},
     });
 }
 
