@@ -271,19 +271,44 @@
       var hidden = def.password === true || r.psd === true;
       var size = num(r.height !== undefined ? r.height : r.fontsize, 12);
       var align = num(r.align !== undefined ? r.align : def.align, 0);
+      var tabs = list(r.tabstops).map(function (t) { return num(t, 0); });
       text.split(/\r\n|\r|\n/).forEach(function (part, i) {
         if (!line || i > 0 || (r.line !== undefined && r.line !== lineIndex)) {
-          line = { align: align, runs: [] };
+          line = { align: align, tabs: tabs, runs: [] };
           lines.push(line);
         }
-        line.runs.push({ text: hidden ? "*".repeat(Array.from(part).length) : part, size: size, color: r.color });
+        line.runs.push({ text: hidden ? "*".repeat(Array.from(part).length) : part, size: size, color: r.color,
+                         underline: r.underline === true });
       });
       lineIndex = r.line;
     });
     return lines;
   }
+  // Where a tab at `at` pixels into its line ends: at the first tab stop past
+  // it, or a space further on where none is.
+  function tabEnd(tabs, at) {
+    for (var i = 0; i < tabs.length; i++) if (tabs[i] > at) return tabs[i];
+    return at + ctx.measureText(" ").width;
+  }
+  // Each run's pieces between tabs, placed from the line's start; the line's width.
+  function placeRuns(line) {
+    var at = 0;
+    line.runs.forEach(function (run) {
+      ctx.font = run.size + "px sans-serif";
+      run.start = at;
+      run.pieces = run.text.split("\t").map(function (part, i) {
+        if (i > 0) at = tabEnd(line.tabs, at);
+        var piece = { text: part, at: at };
+        at += ctx.measureText(part).width;
+        return piece;
+      });
+      run.end = at;
+    });
+    return at;
+  }
   // Edit texts draw in a device font, each line from the box's top down and
-  // placed by its alignment (1 right, 2 centre) between the margins.
+  // placed by its alignment (1 right, 2 centre) between the margins. An
+  // underline lies 0.08 of the size below the baseline, 0.05 of it thick.
   function drawEditText(def, cx) {
     var bound = def.bound;
     var left = num(bound.left, 0) + 2 + num(def.leftmargin, 0) / 20;
@@ -291,19 +316,17 @@
     var y = num(bound.top, 0) + 2;
     ctx.textBaseline = "top";
     editLines(def).forEach(function (line) {
-      var lineWidth = 0, lineHeight = 0;
-      line.runs.forEach(function (run) {
-        ctx.font = run.size + "px sans-serif";
-        run.width = ctx.measureText(run.text).width;
-        lineWidth += run.width;
-        lineHeight = Math.max(lineHeight, run.size * 1.15);
-      });
+      var lineWidth = placeRuns(line), lineHeight = 0;
+      line.runs.forEach(function (run) { lineHeight = Math.max(lineHeight, run.size * 1.15); });
       var x = line.align === 1 ? right - lineWidth : line.align === 2 ? (left + right - lineWidth) / 2 : left;
       line.runs.forEach(function (run) {
         ctx.font = run.size + "px sans-serif";
         ctx.fillStyle = colour(run.color, 1, cx);
-        ctx.fillText(run.text, x, y);
-        x += run.width;
+        run.pieces.forEach(function (piece) { ctx.fillText(piece.text, x + piece.at, y); });
+        if (run.underline && run.end > run.start) {
+          var below = -num(ctx.measureText(run.text).alphabeticBaseline, -0.8 * run.size);
+          ctx.fillRect(x + run.start, y + below + 0.08 * run.size, run.end - run.start, Math.max(1, 0.05 * run.size));
+        }
       });
       y += lineHeight;
     });

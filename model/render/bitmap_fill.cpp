@@ -24,71 +24,101 @@ int64_t PixelsInRange(int64_t at, int64_t step, int64_t range, int64_t limit)
     return limit;
 }
 
+// A texel with each colour channel at most its alpha: one that is not
+// validly premultiplied would otherwise overflow the blends.
+[[gnu::always_inline]] inline uint32_t ValidTexel(uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    const auto c = [a](uint32_t v) { return v > a ? a : v; };
+    return a << 24 | c(argb >> 16 & 0xFF) << 16 | c(argb >> 8 & 0xFF) << 8 | c(argb & 0xFF);
+}
+
+// Four texels weighted by the fractions of (u, v), per channel: red and
+// blue share one word, alpha and green the other.
+[[gnu::always_inline]] inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int64_t u,
+                                                int64_t v)
+{
+    const uint32_t fu = uint32_t(u >> 8) & 0xFF, fv = uint32_t(v >> 8) & 0xFF;
+    // Weights out of 256: four 8-bit channels times them still fit a 16-bit lane.
+    const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
+    const uint32_t w11 = 256 - w00 - w10 - w01;
+    const auto lanes = [&](unsigned shift) {
+        const uint32_t sum = (t00 >> shift & kChannelMask) * w00 + (t10 >> shift & kChannelMask) * w10 +
+                             (t01 >> shift & kChannelMask) * w01 + (t11 >> shift & kChannelMask) * w11;
+        return sum >> 8 & kChannelMask;
+    };
+    return lanes(0) | lanes(8) << 8;
+}
+
+// Texels as 0xAARRGGBB, validly premultiplied, before the colour transform.
 struct Texels {
     const uint32_t* pixels;
     int64_t rowPixels;
     int32_t width;
     int32_t height;
-    const uint8_t* table;
 
     explicit Texels(const ColorRecord& r)
         : pixels(r.source->pixels), rowPixels(r.source->rowBytes / 4), width(r.source->width),
-          height(r.source->height), table(r.colourTable)
+          height(r.source->height)
     {
     }
 
-    PixelWords Raw(int64_t column, int64_t line) const
-    {
-        return ClampToAlpha(UnpackArgb(pixels[line * rowPixels + column]));
-    }
-    PixelWords Transformed(const PixelWords& p) const { return table ? ApplyColourTable(table, p) : p; }
-    PixelWords At(int64_t column, int64_t line) const { return Transformed(Raw(column, line)); }
+    uint32_t At(int64_t column, int64_t line) const { return ValidTexel(pixels[line * rowPixels + column]); }
     // Texels outside the bitmap repeat its edge texels.
-    PixelWords Clamped(int64_t u, int64_t v) const
+    uint32_t Clamped(int64_t u, int64_t v) const
     {
         return At(std::clamp<int64_t>(u >> 16, 0, width - 1), std::clamp<int64_t>(v >> 16, 0, height - 1));
     }
     // The four texels at columns c0, c1 and lines l0, l1 weighted by the
-    // fractions of (u, v), then the colour transform: as players do, the
-    // transform applies to the smoothed colour.
-    PixelWords Blend(int64_t c0, int64_t c1, int64_t l0, int64_t l1, int64_t u, int64_t v) const
+    // fractions of (u, v).
+    [[gnu::always_inline]] uint32_t Blend(int64_t c0, int64_t c1, int64_t l0, int64_t l1, int64_t u, int64_t v) const
     {
-        const uint32_t fu = uint32_t(u >> 8) & 0xFF, fv = uint32_t(v >> 8) & 0xFF;
-        // Weights out of 256: four 8-bit channels times them still fit a 16-bit lane.
-        const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
-        const uint32_t w11 = 256 - w00 - w10 - w01;
-        return Transformed(
-            ShiftDown(Raw(c0, l0) * w00 + Raw(c1, l0) * w10 + Raw(c0, l1) * w01 + Raw(c1, l1) * w11, 8));
+        const uint32_t* line0 = pixels + l0 * rowPixels;
+        const uint32_t* line1 = pixels + l1 * rowPixels;
+        return Bilinear(ValidTexel(line0[c0]), ValidTexel(line0[c1]), ValidTexel(line1[c0]), ValidTexel(line1[c1]), u,
+                        v);
     }
     // Smoothed samples of a clipped bitmap: past its edges its edge texels go on.
-    void SmoothedClipped(int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out) const
+    void SmoothedClipped(int64_t u, int64_t v, int64_t du, int64_t dv, int count, uint32_t* out) const
     {
         const auto column = [&](int64_t c) { return std::clamp<int64_t>(c, 0, width - 1); };
         const auto line = [&](int64_t l) { return std::clamp<int64_t>(l, 0, height - 1); };
         for (int i = 0; i < count; ++i, u += du, v += dv)
             out[i] = Blend(column(u >> 16), column((u >> 16) + 1), line(v >> 16), line((v >> 16) + 1), u, v);
     }
-    // Smoothed samples of a repeating bitmap: (u, v) and the steps are
-    // brought into the bitmap once, so each pixel wraps with a comparison.
-    void SmoothedRepeating(int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out) const
+    // Smoothed samples of a repeating bitmap. Where the four texels lie
+    // inside the bitmap, pieces of pixels step without wrapping; the pixels
+    // whose texels wrap round its last column or line are sampled one by one.
+    void SmoothedRepeating(int64_t u, int64_t v, int64_t du, int64_t dv, int count, uint32_t* out) const
     {
         const int64_t W = int64_t(width) << 16, H = int64_t(height) << 16;
-        u = FloorMod(u, W);
-        v = FloorMod(v, H);
+        // The shortest way round: steps of at most half the bitmap either way.
         du = FloorMod(du, W);
         dv = FloorMod(dv, H);
-        for (int i = 0; i < count; ++i) {
-            const int64_t c0 = u >> 16, l0 = v >> 16;
-            const int64_t c1 = c0 + 1 == width ? 0 : c0 + 1, l1 = l0 + 1 == height ? 0 : l0 + 1;
-            out[i] = Blend(c0, c1, l0, l1, u, v);
-            u += du;
-            if (u >= W) u -= W;
-            v += dv;
-            if (v >= H) v -= H;
+        if (du > W / 2) du -= W;
+        if (dv > H / 2) dv -= H;
+        for (int done = 0; done < count;) {
+            u = FloorMod(u, W);
+            v = FloorMod(v, H);
+            if (u >= W - 0x10000 || v >= H - 0x10000) {
+                const int64_t c0 = u >> 16, l0 = v >> 16;
+                out[done++] = Blend(c0, c0 + 1 == width ? 0 : c0 + 1, l0, l0 + 1 == height ? 0 : l0 + 1, u, v);
+                u += du;
+                v += dv;
+                continue;
+            }
+            const int64_t inside = PixelsInRange(v, dv, H - 0x10000, PixelsInRange(u, du, W - 0x10000, count - done));
+            for (const int end = done + int(inside); done < end; ++done, u += du, v += dv) {
+                const uint32_t* line0 = pixels + (v >> 16) * rowPixels + (u >> 16);
+                const uint32_t* line1 = line0 + rowPixels;
+                out[done] = Bilinear(ValidTexel(line0[0]), ValidTexel(line0[1]), ValidTexel(line1[0]),
+                                     ValidTexel(line1[1]), u, v);
+            }
         }
     }
     // (u, v) in 16.16 texels, inside the bitmap for all `count` steps.
-    void Run(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t count, PixelWords* out) const
+    void Run(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t count, uint32_t* out) const
     {
         for (int64_t i = 0; i < count; ++i) {
             out[i] = At(u >> 16, v >> 16);
@@ -98,7 +128,7 @@ struct Texels {
     }
 };
 
-void Repeating(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out)
+void Repeating(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int count, uint32_t* out)
 {
     const int64_t W = int64_t(t.width) << 16, H = int64_t(t.height) << 16;
     u = FloorMod(u, W);
@@ -114,7 +144,7 @@ void Repeating(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, in
     }
 }
 
-void Clipped(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out)
+void Clipped(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int count, uint32_t* out)
 {
     const int64_t W = int64_t(t.width) << 16, H = int64_t(t.height) << 16;
     auto inside = [&](int64_t i) {
@@ -129,9 +159,9 @@ void Clipped(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int 
     if (first <= last) t.Run(u + first * du, v + first * dv, du, dv, last - first + 1, out + first);
 }
 
-} // namespace
-
-void BitmapColours(const ColorRecord& r, int32_t x, int32_t y, int count, PixelWords* out)
+// Texels of pixels [x, x + count) of row y as 0xAARRGGBB, validly
+// premultiplied, before the colour transform.
+void SampleTexels(const ColorRecord& r, int32_t x, int32_t y, int count, uint32_t* out)
 {
     int64_t u, v;
     const Texels texels(r);
@@ -153,20 +183,39 @@ void BitmapColours(const ColorRecord& r, int32_t x, int32_t y, int count, PixelW
         Repeating(texels, u, v, r.inverse.a, r.inverse.b, count, out);
 }
 
+// Colours of pixels [x, x + count) of row y as 0xAARRGGBB: as players do,
+// the colour transform applies to the smoothed colour.
+void BitmapArgb(const ColorRecord& r, int32_t x, int32_t y, int count, uint32_t* out)
+{
+    SampleTexels(r, x, y, count, out);
+    if (const uint8_t* table = r.colourTable)
+        for (int i = 0; i < count; ++i) out[i] = ApplyColourTableArgb(table, out[i]);
+}
+
+} // namespace
+
+void BitmapColours(const ColorRecord& r, int32_t x, int32_t y, int count, PixelWords* out)
+{
+    uint32_t argb[kWorkPixels];
+    for (int done = 0; done < count; done += kWorkPixels) {
+        const int n = std::min(kWorkPixels, count - done);
+        BitmapArgb(r, x + done, y, n, argb);
+        for (int i = 0; i < n; ++i) out[done + i] = UnpackArgb(argb[i]);
+    }
+}
+
 PixelWords BitmapColourAt(const ColorRecord& r, int32_t x, int32_t y)
 {
-    PixelWords p;
-    BitmapColours(r, x, y, 1, &p);
-    return p;
+    uint32_t argb;
+    BitmapArgb(r, x, y, 1, &argb);
+    return UnpackArgb(argb);
 }
 
 void BitmapSpanPainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x1)
 {
-    for (int32_t x = x0; x < x1; x += kWorkPixels) {
-        const int n = int(std::min<int32_t>(kWorkPixels, x1 - x));
-        BitmapColours(r, x, row.y, n, row.second);
-        row.Write(x, n, row.second);
-    }
+    // The colours go straight into the target.
+    for (int32_t x = x0; x < x1; x += kWorkPixels)
+        BitmapArgb(r, x, row.y, int(std::min<int32_t>(kWorkPixels, x1 - x)), row.pixels + x);
 }
 
 void BitmapCompositePainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x1, PixelWords* buffer)

@@ -4,6 +4,7 @@
 #include "model/library/library.h"
 #include "model/library/library.h"
 #include "model/shape/morph_shape.h"
+#include "model/text/edit_text_blocks.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
 #include "model/value/swf_conversions.h"
@@ -24,13 +25,40 @@ zelObj* FindComponent(const zelLibrary& library, int id, uint32_t type)
     return component && component->IsType(type) ? component : nullptr;
 }
 
-// A line's alignment in the edit text's codes (1 right, 2 centre, 3
-// justify), which the model numbers 1 centre, 2 right, 3 justify; 0 for a
-// left line.
-int EditTextAlignmentOf(const CParagraph& line)
+// A paragraph's alignment in the edit text's codes (1 right, 2 centre, 3
+// justify); 0 for a left one.
+int EditTextAlignmentOf(TextAlignment alignment)
 {
-    const int32_t alignment = line.GetMargins().alignment;
-    return alignment == 1 ? 2 : alignment == 2 ? 1 : alignment == 3 ? 3 : 0;
+    switch (alignment) {
+    case TextAlignment::kRight: return 1;
+    case TextAlignment::kCenter: return 2;
+    case TextAlignment::kJustify: return 3;
+    case TextAlignment::kLeft: break;
+    }
+    return 0;
+}
+
+bool SameFormat(const TextSpan& a, const TextSpan& b)
+{
+    return a.face == b.face && a.bold == b.bold && a.italic == b.italic && a.url == b.url && a.target == b.target &&
+           a.size == b.size && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.letterSpacing == b.letterSpacing && a.underline == b.underline;
+}
+
+// The block's runs: neighbouring spans of one format joined, empty ones
+// left out; a block without text keeps one empty run in its first format.
+std::vector<TextSpan> RunsOf(const TextBlock& block)
+{
+    std::vector<TextSpan> runs;
+    for (const TextSpan& span : block.spans) {
+        if (span.text.empty()) continue;
+        if (!runs.empty() && SameFormat(runs.back(), span))
+            runs.back().text += span.text;
+        else
+            runs.push_back(span);
+    }
+    if (runs.empty()) runs.push_back(block.spans.front());
+    return runs;
 }
 
 zelMatrix ModelMatrix(const SWFMatrix& swf)
@@ -331,28 +359,32 @@ void CHtml5Writer::BuildEditText(Json::Value& object, zelText& text)
         object["records"].append(record);
         return;
     }
-    text.PrepareLayout();
     object["indent"] = info.indent;
     object["lineheight"] = info.leading;
     object["wordwarp"] = info.IsWordWrap();
     object["password"] = info.IsPassword();
     object["texttype"] = "html";
     object["records"] = Json::Value(Json::arrayValue);
-    // Each run says its line (a paragraph, a break or a list item), so that
-    // the player lines the runs up, and a paragraph's own alignment other
-    // than left, which overrides the record's.
-    for (size_t line = 0; line < text.paragraphs.size(); ++line) {
-        const CParagraph& paragraph = *text.paragraphs[line];
-        const int alignment = EditTextAlignmentOf(paragraph);
-        for (const auto& run : paragraph.runs) {
+    // The HTML read as the picture reads it. Each run says its line (a
+    // paragraph, a break or a list item), so that the player lines the runs
+    // up, a paragraph's own alignment other than left, which overrides the
+    // record's, its tab stops and whether it is underlined.
+    FontChooser fonts(false);
+    const std::vector<TextBlock> blocks = PlayerHtmlBlocks(text, fonts);
+    for (size_t line = 0; line < blocks.size(); ++line) {
+        const TextBlock& block = blocks[line];
+        Json::Value tabStops(Json::arrayValue);
+        for (const int64_t stop : block.tabStops) tabStops.append(double(stop) / 20.0);
+        for (const TextSpan& span : RunsOf(block)) {
             Json::Value record(Json::objectValue);
-            record["fontsize"] = run->format.size / 20.0;
-            const int32_t c = run->format.color;
-            record["color"] = FormatColor(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
-            record["text"] = Utf8(run->text);
-            record["fontid"] = Utf8(run->format.fontName);
+            record["fontsize"] = span.size / 20.0;
+            record["color"] = FormatColor(span.color.r, span.color.g, span.color.b);
+            record["text"] = Utf8(span.text);
+            record["fontid"] = Utf8(span.face);
             record["line"] = Json::UInt(line);
-            if (alignment != 0) record["align"] = alignment;
+            if (const int alignment = EditTextAlignmentOf(block.alignment)) record["align"] = alignment;
+            if (span.underline) record["underline"] = true;
+            if (!tabStops.empty()) record["tabstops"] = tabStops;
             object["records"].append(record);
         }
     }

@@ -349,6 +349,57 @@ TEST(BitmapFill, SmoothedFillsBlendTheNearestTexels)
     }
 }
 
+// A smoothed repeating fill gives at every pixel the four texels nearest
+// its centre, wrapped into the bitmap, weighted as the definition says:
+// whichever way and however far each pixel steps, and where the four
+// texels wrap round the last column or line.
+TEST(BitmapFill, SmoothedRepeatingSamplesAreTheWeightedTexelsWrapped)
+{
+    constexpr int32_t kW = 5, kH = 3;
+    std::array<uint32_t, kW * kH> pixels;
+    for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000 | (i * 2654435761u >> 8);
+    pixels[7] = 0x80402010;  // see-through
+    const auto expected = [&](int64_t u, int64_t v) {
+        const auto wrap = [](int64_t at, int64_t range) { return (at % range + range) % range; };
+        const int64_t c0 = wrap(u >> 16, kW), c1 = wrap((u >> 16) + 1, kW);
+        const int64_t l0 = wrap(v >> 16, kH), l1 = wrap((v >> 16) + 1, kH);
+        const uint32_t fu = uint32_t(u >> 8) & 0xFF, fv = uint32_t(v >> 8) & 0xFF;
+        const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
+        const uint32_t w11 = 256 - w00 - w10 - w01;
+        uint32_t argb = 0;
+        for (int shift : {0, 8, 16, 24}) {
+            const auto c = [&](int64_t column, int64_t line) { return pixels[size_t(line * kW + column)] >> shift & 0xFF; };
+            argb |= (c(c0, l0) * w00 + c(c1, l0) * w10 + c(c0, l1) * w01 + c(c1, l1) * w11) >> 8 << shift;
+        }
+        return argb;
+    };
+    const struct {
+        const char* name;
+        int64_t u, v, du, dv;
+    } cases[] = {
+        {"slowly right and down", 0x3000, 0x1800, 0x0C00, 0x0500},
+        {"left and up from far outside", -0x7FFF3, 0x91234, -0x1A00, -0x0700},
+        {"more than half the bitmap a pixel", 0x12345, -0x5432, 0x3A000, 0x21000},
+        {"more than the bitmap a pixel, backwards", 0, 0, -0x71234, -0x4FFFF},
+        {"down the last column", 0x4C000, 0, 0, 0x2345},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapSource source{pixels.data(), 5, kW, kH, kW * 4};
+        ColorRecord record;
+        MakeBitmap(record, nullptr, 1, kRepeatingBitmap, &source, {});
+        PrepareRecord(record);
+        record.inverse = {c.du, c.dv, 0, 0x10000, c.u, c.v};
+        std::array<PixelWords, 40> out;
+        BitmapColours(record, 0, 0, int(out.size()), out.data());
+        // Pixel 0's centre, measured from the texels' centres.
+        int64_t u = 0, v = 0;
+        MapPoint(record.inverse, 0x8000, 0x8000, u, v);
+        for (size_t i = 0; i < out.size(); ++i)
+            EXPECT_EQ(PackArgb(out[i]), expected(u - 0x8000 + int64_t(i) * c.du, v - 0x8000 + int64_t(i) * c.dv)) << i;
+    }
+}
+
 TEST(BitmapFill, InvalidTexelsAreClampedToTheirAlpha)
 {
     BitmapCase bitmap(kRepeatingBitmap, 0, 0, 0x10000, 0);

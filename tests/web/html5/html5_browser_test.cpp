@@ -177,6 +177,53 @@ TEST_F(Html5Browser, EditTextsAreDrawnAtTheirAlignment)
     }
 }
 
+// The box's text starts 2 pixels inside its left edge at x 50. "WWWW"
+// underlined gets a bar across its whole width below the letters (0.08 of
+// the size below the baseline, as the picture draws it), where the letters
+// alone touch their lowest row only at their points. A tab goes on to the
+// paragraph's stop at 200 pixels, where the picture puts it.
+TEST_F(Html5Browser, EditTextUnderlinesAndTabStopsAreDrawn)
+{
+    if (!NeedsConvert()) GTEST_SKIP() << "ImageMagick is not installed";
+    const auto dark = [](const std::string& rgb, int x, int y) {
+        const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (size_t(y) * kWidth + x);
+        return p[0] + p[1] + p[2] < 3 * 128;
+    };
+    const struct {
+        const char* html;
+        bool underlined;
+    } texts[] = {{"<p><font size=\"24\">WWWW</font></p>", false},
+                 {"<p><font size=\"24\"><u>WWWW</u></font></p>", true}};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.html);
+        const ScratchDir folder;
+        const auto page = test::html5::ExportPage(folder, test::html5::HtmlEditText(text.html), PlayerScript());
+        ASSERT_TRUE(page.exported);
+        const std::string rgb = DrawnRgb(folder, page.path);
+        const Ink ink = InkIn(rgb);
+        ASSERT_FALSE(ink.Empty());
+        int inked = 0;
+        for (int x = ink.left; x <= ink.right; ++x) inked += dark(rgb, x, ink.bottom);
+        if (text.underlined)
+            EXPECT_GE(inked, (ink.right - ink.left + 1) * 9 / 10);
+        else
+            EXPECT_LT(inked, (ink.right - ink.left + 1) / 2);
+    }
+
+    const ScratchDir folder;
+    const auto page = test::html5::ExportPage(
+        folder,
+        test::html5::HtmlEditText("<textformat tabstops=\"[200]\"><p><font size=\"24\">W\tW</font></p></textformat>"),
+        PlayerScript());
+    ASSERT_TRUE(page.exported);
+    const std::string rgb = DrawnRgb(folder, page.path);
+    int second = -1;
+    for (int x = 80; x < kWidth && second < 0; ++x)
+        for (int y = 0; y < 60 && second < 0; ++y)
+            if (dark(rgb, x, y)) second = x;
+    EXPECT_NEAR(second, 50 + 2 + 200, 2);
+}
+
 } // namespace
 
 } // namespace kvx

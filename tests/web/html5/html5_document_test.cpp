@@ -269,8 +269,9 @@ TEST(Html5Fonts, GlyphsKeepTheirSizeOnTheEm)
 }
 
 // Each run names its line and the alignment of its paragraph, as a player
-// reads the HTML: values in any case, a break starting a line.
-TEST(Html5EditTexts, HtmlRunsCarryTheirLinesAndAlignments)
+// reads the HTML: values in any case, a break starting a line; an
+// underlined run stands apart and says so.
+TEST(Html5EditTexts, HtmlRunsCarryTheirLinesAlignmentsAndUnderlines)
 {
     const ScratchDir folder;
     const auto page = ExportPage(folder, test::html5::HtmlEditText(
@@ -280,11 +281,35 @@ TEST(Html5EditTexts, HtmlRunsCarryTheirLinesAndAlignments)
     for (const Json::Value& tag : page.data["tags"])
         if (tag["texttype"] == "html") text = &tag;
     ASSERT_NE(text, nullptr);
-    std::vector<std::tuple<std::string, unsigned, int>> runs;
+    std::vector<std::tuple<std::string, unsigned, int, bool>> runs;
     for (const Json::Value& record : (*text)["records"])
-        runs.emplace_back(record["text"].asString(), record["line"].asUInt(), record.get("align", 0).asInt());
-    const std::vector<std::tuple<std::string, unsigned, int>> expected{
-        {"Hello under", 0, 2}, {"j", 1, 3}, {"plain", 2, 0}, {"line two", 3, 0}};
+        runs.emplace_back(record["text"].asString(), record["line"].asUInt(), record.get("align", 0).asInt(),
+                          record.get("underline", false).asBool());
+    const std::vector<std::tuple<std::string, unsigned, int, bool>> expected{
+        {"Hello ", 0, 2, false}, {"under", 0, 2, true}, {"j", 1, 3, false},
+        {"plain", 2, 0, false},  {"line two", 3, 0, false}};
+    EXPECT_EQ(runs, expected);
+}
+
+// The tab stops of a TEXTFORMAT (pixels, in the order given) reach every
+// run of its paragraphs, sorted; a paragraph without them says none.
+TEST(Html5EditTexts, HtmlRunsCarryTheirParagraphsTabStops)
+{
+    const ScratchDir folder;
+    const auto page = ExportPage(folder, test::html5::HtmlEditText("<textformat tabstops=\"[120,40]\"><p>a\tb</p>"
+                                                                   "<p><u>c</u>\td</p></textformat><p>e</p>"));
+    const Json::Value* text = nullptr;
+    for (const Json::Value& tag : page.data["tags"])
+        if (tag["texttype"] == "html") text = &tag;
+    ASSERT_NE(text, nullptr);
+    std::vector<std::pair<std::string, std::vector<double>>> runs;
+    for (const Json::Value& record : (*text)["records"]) {
+        std::vector<double> stops;
+        for (const Json::Value& stop : record["tabstops"]) stops.push_back(stop.asDouble());
+        runs.emplace_back(record["text"].asString(), stops);
+    }
+    const std::vector<std::pair<std::string, std::vector<double>>> expected{
+        {"a\tb", {40, 120}}, {"c", {40, 120}}, {"\td", {40, 120}}, {"e", {}}};
     EXPECT_EQ(runs, expected);
 }
 
