@@ -161,7 +161,7 @@ std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBoun
         auto span = std::make_unique<zelFrameClip>(uint16_t(nextStart), uint16_t(next.start - nextStart));
         span->attachedObject = BuildGuidePathShape(paths[i], bounds);
         nextStart = span->start + span->length;
-        guide->SplitFrameClip(std::move(span), guide->GetFrameCount(), false);
+        guide->Append(std::move(span));
     }
     return guide;
 }

@@ -180,9 +180,8 @@ TEST(XflPacking, ZippedExportHoldsTheFolderFormsFiles)
             const std::vector<std::string> entries = ZipEntriesInOrder(dir / "zip/m.fla");
             EXPECT_EQ(entries, ZipEntriesInOrder(dir / "folder.fla"));
             EXPECT_GT(entries.size(), 5u);
-            ASSERT_EQ(test::RunCommand("/usr/bin/unzip", {"-q", (dir / "zip/m.fla").string(), "-d", (dir / "unzipped").string()})
-                          .exitCode,
-                      0);
+            const std::vector<std::string> unzip = {"-q", (dir / "zip/m.fla").string(), "-d", (dir / "unzipped").string()};
+            ASSERT_EQ(test::RunCommand("/usr/bin/unzip", unzip).exitCode, 0);
             const std::vector<fs::path> files = test::FilesBelow(dir / "folder/m");
             ASSERT_EQ(test::FilesBelow(dir / "unzipped"), [&] {
                 std::vector<fs::path> withType = files;
