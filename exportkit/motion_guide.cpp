@@ -100,20 +100,27 @@ std::vector<std::vector<EdgeNode>> FindGuidePaths(
     const zelLayer& layer, const std::vector<std::pair<const zelFrameClip*, const zelFrameClip*>>& pairs)
 {
     std::vector<std::vector<EdgeNode>> paths(pairs.size());
-    std::vector<size_t> guided;
-    std::vector<GuidedTween> tweens;
+    struct Guided {
+        size_t pair;
+        GuidedTween tween;
+        size_t from, to;  // indexes of the ends
+    };
+    std::vector<Guided> guided;
+    // A tween mostly ends where the next one starts: that point is looked up once.
     std::vector<IntPoint> ends;
+    const auto endAt = [&ends](IntPoint point) {
+        if (ends.empty() || !(ends.back() == point)) ends.push_back(point);
+        return ends.size() - 1;
+    };
     for (size_t i = 0; i < pairs.size(); ++i) {
         if (const std::optional<GuidedTween> tween = TweenBetween(*pairs[i].first, *pairs[i].second)) {
-            guided.push_back(i);
-            tweens.push_back(*tween);
-            ends.push_back(tween->from);
-            ends.push_back(tween->to);
+            const size_t from = endAt(tween->from);
+            guided.push_back({i, *tween, from, endAt(tween->to)});
         }
     }
     const std::vector<zelGuideMatch> matches = FindNearestGuides(layer, ends);
-    for (size_t t = 0; t < tweens.size(); ++t)
-        if (FollowsOneGuide(matches[2 * t], matches[2 * t + 1])) paths[guided[t]] = TweenPath(tweens[t]);
+    for (const Guided& g : guided)
+        if (FollowsOneGuide(matches[g.from], matches[g.to])) paths[g.pair] = TweenPath(g.tween);
     return paths;
 }
 
@@ -161,7 +168,7 @@ std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBoun
         auto span = std::make_unique<zelFrameClip>(uint16_t(nextStart), uint16_t(next.start - nextStart));
         span->attachedObject = BuildGuidePathShape(paths[i], bounds);
         nextStart = span->start + span->length;
-        guide->SplitFrameClip(std::move(span), guide->GetFrameCount(), false);
+        guide->Append(std::move(span));
     }
     return guide;
 }

@@ -2,6 +2,10 @@
 
 #include "exportkit/export_context.h"
 #include "model/library/library.h"
+#include "util/file_io.h"
+#include "xfl/xfl_document_entries.h"
+
+#include <optional>
 
 namespace kvx {
 
@@ -20,7 +24,35 @@ void FindNextFreeId(XflContext& context)
     }
 }
 
+// The path inside the document folder, when held files go there.
+std::optional<std::filesystem::path> HeldPath(const XflContext& context, const std::filesystem::path& path)
+{
+    if (!context.heldEntries) return std::nullopt;
+    std::filesystem::path inside = path.lexically_relative(context.xflFolder);
+    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+    if (inside == ".") inside.clear();
+    return inside;
+}
+
 } // namespace
+
+bool XflContext::WriteDocumentFile(const std::filesystem::path& file, std::string_view bytes) const
+{
+    if (const auto inside = HeldPath(*this, file); inside && !inside->empty()) {
+        heldEntries->AddFile(*inside, bytes);
+        return true;
+    }
+    return WriteStringToFile(file.string(), bytes, false);
+}
+
+bool XflContext::MakeDocumentFolder(const std::filesystem::path& folder) const
+{
+    if (const auto inside = HeldPath(*this, folder)) {
+        heldEntries->AddFolder(*inside);
+        return true;
+    }
+    return EnsureFolderUtf8(folder.string());
+}
 
 void XflContext::SetDocumentFolder(const std::string& documentName)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvx {
@@ -15,6 +16,7 @@ namespace kvx {
 class zelLibrary;
 
 class ClassFileWriter;
+class XflDocumentEntries;
 struct ExportContext;
 
 struct XflContext {
@@ -28,6 +30,9 @@ struct XflContext {
     std::filesystem::path binFolder;
     // Items live in one library sub-folder per kind.
     bool createLibraryFolder = false;
+    // Where the files of the document folder go: null writes them there,
+    // else they are held here, by their paths inside the folder.
+    XflDocumentEntries* heldEntries = nullptr;
     // Character ids taken, by id (ids 1 to 65533 are handed out).
     std::bitset<65536> usedIds;
     // The id AllocateXflCharacterId hands out next.
@@ -47,6 +52,15 @@ struct XflContext {
     // Where the XFL folder of the document goes: xflFolder, libraryFolder
     // and binFolder below the root folder.
     void SetDocumentFolder(const std::string& documentName);
+    // A file (or a folder, with its missing parents) of the document folder,
+    // written or held; a path outside that folder is always written. False
+    // when it cannot be written.
+    bool WriteDocumentFile(const std::filesystem::path& file, std::string_view bytes) const;
+    bool WriteDocumentFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) const
+    {
+        return WriteDocumentFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    bool MakeDocumentFolder(const std::filesystem::path& folder) const;
     void KeepAlive() const;
     void Report(std::string problem) const;
     void Warn(std::string warning) const;

@@ -307,17 +307,20 @@ bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
     }
     // The document folder is written under a hidden name and put in place
     // only when complete: a failed export leaves the old document, or none.
-    staged_ = std::make_unique<StagedFolder>((xfl_.rootFolder / documentName_).string());
-    if (staged_->Path().empty()) {
-        Fail("cannot make a folder in " + root);
-        return false;
+    // A document held for its archive has no folder.
+    if (!xfl_.heldEntries) {
+        staged_ = std::make_unique<StagedFolder>((xfl_.rootFolder / documentName_).string());
+        if (staged_->Path().empty()) {
+            Fail("cannot make a folder in " + root);
+            return false;
+        }
+        xfl_.SetDocumentFolder(fs::path(staged_->Path()).filename().string());
     }
-    xfl_.SetDocumentFolder(fs::path(staged_->Path()).filename().string());
     std::vector<std::string> itemFailures;
     if (!items_->WriteAll(xfl_, itemFailures))
         for (std::string& failure : itemFailures) Fail(std::move(failure));
     const auto write = [&](const fs::path& file, const std::string& text) {
-        if (WriteStringToFile(file.string(), text, false)) return true;
+        if (xfl_.WriteDocumentFile(file, text)) return true;
         Fail("cannot write " + file.string());
         return false;
     };
@@ -340,7 +343,7 @@ bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
     if (!write(xfl_.xflFolder / "PublishSettings.xml", text)) return false;
 
     const fs::path metaInf = xfl_.xflFolder / "META-INF";
-    if (!EnsureFolderUtf8(metaInf.string())) {
+    if (!xfl_.MakeDocumentFolder(metaInf)) {
         // The document opens without its metadata.
         problems_.push_back("cannot make the folder " + metaInf.string() + ": no metadata written");
         return true;

@@ -24,6 +24,7 @@ namespace kvx {
 
 class CFlashProjectWriter;
 class CSWFParse;
+class XflDocumentEntries;
 class zelLibrary;
 class zelObj;
 class zelSprite;
@@ -51,6 +52,11 @@ public:
     bool CreateItems(const std::vector<zelObj*>& components, const CSWFParse* movie, CFlashProjectWriter& project);
     bool WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project);
     void WriteClassSources(const CSWFParse& movie, CFlashProjectWriter& project);
+
+    // Holds the files of the document folder in `entries` instead of writing
+    // them (the zipped document is packed from them); the files beside the
+    // folder are still written. Null writes the folder again.
+    void HoldDocumentIn(XflDocumentEntries* entries) { xfl_.heldEntries = entries; }
 
     // One line per thing that went wrong, failures and warnings alike.
     const std::vector<std::string>& Problems() const { return problems_; }

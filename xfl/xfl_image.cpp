@@ -3,7 +3,6 @@
 #include "exportkit/bitmap_media_data.h"
 #include "exportkit/xml_element.h"
 #include "model/image/image.h"
-#include "util/file_io.h"
 #include "xfl/xfl_context.h"
 #include "xfl/xfl_document.h"
 #include "xfl/xfl_names.h"
@@ -19,7 +18,7 @@ namespace {
 bool WriteDat(const zelImage& image, const std::vector<uint8_t>& data, const XflContext& context, std::string& error)
 {
     const std::filesystem::path file = XflItemFilePath(context.binFolder, MakeXflItemName(image), "dat");
-    if (WriteBufferToFile(file.string(), data.data(), data.size(), false)) return true;
+    if (context.WriteDocumentFile(file, data)) return true;
     error = "cannot write " + file.string();
     return false;
 }

@@ -1,6 +1,5 @@
 #include "xfl/xfl_item_list.h"
 
-#include "util/file_io.h"
 #include "xfl/xfl_context.h"
 
 namespace kvx {
@@ -9,7 +8,7 @@ bool XflItemList::WriteAll(const XflContext& context, std::vector<std::string>& 
 {
     const size_t before = failures.size();
     for (const auto& folder : {context.libraryFolder, context.binFolder})
-        if (!EnsureFolderUtf8(folder.string())) failures.push_back("cannot make the folder " + folder.string());
+        if (!context.MakeDocumentFolder(folder)) failures.push_back("cannot make the folder " + folder.string());
     for (const auto& object : objects) {
         context.KeepAlive();
         std::string error;

@@ -2,7 +2,6 @@
 
 #include "exportkit/xml_element.h"
 #include "exportkit/xml_writer.h"
-#include "util/file_io.h"
 #include "util/path_name.h"
 #include "xfl/xfl_context.h"
 #include "xfl/xfl_document.h"
@@ -23,13 +22,13 @@ bool XFLObject::WriteLibraryFile(const XflContext& context, std::string_view fol
     std::filesystem::path folder = context.libraryFolder;
     if (context.createLibraryFolder && !folderWord.empty()) {
         folder /= folderWord;
-        if (!EnsureFolderUtf8(folder.string())) {
+        if (!context.MakeDocumentFolder(folder)) {
             error = "cannot make the folder " + folder.string();
             return false;
         }
     }
     const std::filesystem::path file = XflItemFilePath(folder, name);
-    if (WriteStringToFile(file.string(), xml, false)) return true;
+    if (context.WriteDocumentFile(file, xml)) return true;
     error = "cannot write " + file.string();
     return false;
 }
@@ -53,7 +52,7 @@ bool MakeXflMediaFolders(const XflContext& context, std::string_view folderWord,
     std::vector<std::filesystem::path> folders = {context.binFolder};
     if (context.createLibraryFolder) folders.insert(folders.begin(), context.libraryFolder / folderWord);
     for (const std::filesystem::path& folder : folders) {
-        if (!EnsureFolderUtf8(folder.string())) {
+        if (!context.MakeDocumentFolder(folder)) {
             error = "cannot make the folder " + folder.string();
             return false;
         }

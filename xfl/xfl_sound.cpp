@@ -5,7 +5,6 @@
 #include "exportkit/xml_element.h"
 #include "model/sound/sound.h"
 #include "model/sound/sound_rate.h"
-#include "util/file_io.h"
 #include "xfl/xfl_context.h"
 #include "xfl/xfl_document.h"
 #include "xfl/xfl_names.h"
@@ -68,7 +67,7 @@ bool XFLSound::WriteFiles(const XflContext& context, std::string& error)
         return true;
     }
     const std::filesystem::path file = XflItemFilePath(context.binFolder, name, "dat");
-    if (WriteBufferToFile(file.string(), convertedData.data(), convertedData.size(), false)) return true;
+    if (context.WriteDocumentFile(file, convertedData)) return true;
     error = "cannot write " + file.string();
     return false;
 }

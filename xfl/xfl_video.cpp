@@ -2,7 +2,6 @@
 
 #include "exportkit/xml_element.h"
 #include "model/video/video.h"
-#include "util/file_io.h"
 #include "xfl/xfl_context.h"
 #include "xfl/xfl_document.h"
 #include "xfl/xfl_names.h"
@@ -63,7 +62,7 @@ bool WriteXflVideoDat(const zelVideo* video, const XflContext& context, std::str
     }
     const std::vector<uint8_t> data = BuildXflVideoDat(*video);
     const std::filesystem::path file = XflItemFilePath(context.binFolder, MakeXflItemName(*video), "dat");
-    if (WriteBufferToFile(file.string(), data.data(), data.size(), false)) return true;
+    if (context.WriteDocumentFile(file, data)) return true;
     error = "cannot write " + file.string();
     return false;
 }

@@ -11,9 +11,13 @@ namespace kvx {
 namespace {
 
 // Cells per side of the grid at most; a segment whose bounds cover more
-// cells than this is looked at by every search instead.
+// cells than this is entered part by part, as long as the parts of all
+// segments stay within a budget of so many plus a few per segment; beyond
+// it, every search looks at the segment.
 constexpr size_t kMostCellsPerSide = 1024;
 constexpr size_t kMostCellsPerSegment = 64;
+constexpr size_t kPartsBudget = 65536;
+constexpr size_t kPartsPerSegment = 4;
 
 struct Box {
     double x0, y0, x1, y1;
@@ -34,6 +38,18 @@ struct Segment {
     Box box;
 };
 
+// The bounds of the curve's part from t0 to t1: that part is a quadratic
+// whose control point is the blend of the segment's three points below.
+Box PartBounds(const Segment& s, double t0, double t1)
+{
+    const DoublePoint a = QuadPointAt(s.p0, s.control, s.p1, t0);
+    const DoublePoint b = QuadPointAt(s.p0, s.control, s.p1, t1);
+    const double w0 = (1 - t0) * (1 - t1), w1 = (1 - t0) * t1 + t0 * (1 - t1), w2 = t0 * t1;
+    const DoublePoint c = {w0 * s.p0.x + w1 * s.control.x + w2 * s.p1.x, w0 * s.p0.y + w1 * s.control.y + w2 * s.p1.y};
+    return {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+            std::max({a.y, b.y, c.y})};
+}
+
 class SegmentGrid {
 public:
     explicit SegmentGrid(const std::vector<Segment>& segments) : segments_(segments)
@@ -48,15 +64,25 @@ public:
         columns_ = std::min(size_t((all.x1 - all.x0) / cell_) + 1, kMostCellsPerSide);
         rows_ = std::min(size_t((all.y1 - all.y0) / cell_) + 1, kMostCellsPerSide);
         cells_.resize(columns_ * rows_);
+        size_t partsLeft = kPartsBudget + kPartsPerSegment * segments.size();
         for (size_t i = 0; i < segments.size(); ++i) {
             const Box& box = segments[i].box;
-            const size_t c0 = Column(box.x0), c1 = Column(box.x1), r0 = Row(box.y0), r1 = Row(box.y1);
-            if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCellsPerSegment) {
+            const size_t across = std::max(Column(box.x1) - Column(box.x0), Row(box.y1) - Row(box.y0)) + 1;
+            if (across * across <= kMostCellsPerSegment) {
+                Enter(box, i);
+                continue;
+            }
+            if (across > partsLeft) {
                 wide_.push_back(i);
                 continue;
             }
-            for (size_t r = r0; r <= r1; ++r)
-                for (size_t c = c0; c <= c1; ++c) cells_[r * columns_ + c].push_back(i);
+            partsLeft -= across;
+            // A long segment (a jump across the path) goes into the cells
+            // its parts cross, not all those of its bounds: each part moves
+            // at most about three cells, the curve's speed being bounded by
+            // its control polygon.
+            for (size_t part = 0; part < across; ++part)
+                Enter(PartBounds(segments[i], double(part) / double(across), double(part + 1) / double(across)), i);
         }
         seen_.assign(segments.size(), 0);
     }
@@ -97,6 +123,17 @@ private:
         return size_t(std::clamp((x - origin_.x) / cell_, 0.0, double(columns_ - 1)));
     }
     size_t Row(double y) const { return size_t(std::clamp((y - origin_.y) / cell_, 0.0, double(rows_ - 1))); }
+
+    // The segment goes into the cells the box (of it or of a part of it) covers.
+    void Enter(const Box& box, size_t segment)
+    {
+        for (size_t r = Row(box.y0); r <= Row(box.y1); ++r)
+            for (size_t c = Column(box.x0); c <= Column(box.x1); ++c) {
+                std::vector<size_t>& cell = cells_[r * columns_ + c];
+                // Neighbouring parts share cells.
+                if (cell.empty() || cell.back() != segment) cell.push_back(segment);
+            }
+    }
 
     void VisitCell(long column, long row, DoublePoint p)
     {

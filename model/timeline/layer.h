@@ -64,6 +64,9 @@ public:
     // which keeps its start: the two then begin at the same frame, and the
     // clips after them are laid on from that part.
     zelFrameClip* SplitFrameClip(std::unique_ptr<zelFrameClip> clip, int frame, bool extendLast);
+    // Links the clip in after the last one, its start as it is: a layer
+    // built in frame order, clip by clip, without a walk over the clips.
+    zelFrameClip* Append(std::unique_ptr<zelFrameClip> clip);
     // Each key's entry for the frame, of the clip that holds it; an entry a
     // key lacks is added as null.
     void CollectCharacters(std::vector<zelCharacter*>& out, int frame) const;
@@ -93,7 +96,6 @@ private:
     // Splits the clip at `at` so that a clip starts at the frame; that clip,
     // or end() when the frame does not lie inside the clip's stored span.
     Clips::iterator SplitAt(Clips::iterator at, int frame);
-    zelFrameClip* Append(std::unique_ptr<zelFrameClip> clip);
 
     Clips clips_;
     std::list<std::unique_ptr<CEdgeList>> guides_;

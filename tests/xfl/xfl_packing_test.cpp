@@ -9,13 +9,19 @@
 #include "swf/parse/swf_parse.h"
 #include "util/folder.h"
 #include "util/temp_folder.h"
+#include "xfl/xfl_document_entries.h"
+#include "xfl/xfl_export.h"
+#include "xfl_files_below.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,7 +37,8 @@ void WriteText(const fs::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-std::vector<std::string> ZipEntries(const fs::path& archive)
+// The entry names of the archive in its own order.
+std::vector<std::string> ZipEntriesInOrder(const fs::path& archive)
 {
     const test::CommandResult listing = test::RunCommand("/usr/bin/unzip", {"-Z1", archive.string()});
     EXPECT_EQ(listing.exitCode, 0) << listing.err;
@@ -39,6 +46,12 @@ std::vector<std::string> ZipEntries(const fs::path& archive)
     size_t start = 0;
     for (size_t end; (end = listing.out.find('\n', start)) != std::string::npos; start = end + 1)
         names.push_back(listing.out.substr(start, end - start));
+    return names;
+}
+
+std::vector<std::string> ZipEntries(const fs::path& archive)
+{
+    std::vector<std::string> names = ZipEntriesInOrder(archive);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -85,6 +98,103 @@ TEST(XflPacking, FolderBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
               (std::vector<std::string>{"DOMDocument.xml", "LIBRARY/", "LIBRARY/Shape/shape 2.xml",
                                         "LIBRARY/shape 1.xml", "bin/Library/deep.dat", "mimetype"}));
     EXPECT_TRUE(ZipTestPasses(dir / "doc.fla"));
+}
+
+// The text with the layers' colours taken out: each export in a run goes on
+// with the colours where the one before stopped.
+std::string WithoutLayerColors(const std::string& text)
+{
+    static const std::regex layerColor("(<DOMLayer [^>]*color=\")#[0-9A-F]{6}");
+    return std::regex_replace(text, layerColor, "$1");
+}
+
+// A document held in memory packs as its folder would: entries in the
+// folder walk's order (a folder before what it holds, names sorted part by
+// part), "/" between the parts, the top-level library's directory entry
+// alone among the folders, and the bytes as held.
+TEST(XflPacking, HeldDocumentPacksAsItsFolderWould)
+{
+    test::ScratchDir dir;
+    kvx::XflDocumentEntries held;
+    held.AddFile("bin/Library/deep.dat", std::string("x\0y", 3));
+    held.AddFile("LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
+    held.AddFolder("META-INF");
+    held.AddFile("LIBRARY/Shape/shape 2.xml", "<DOMSymbolItem n='2'/>");
+    held.AddFile("DOMDocument.xml", "<DOMDocument/>");
+    held.AddFile("LIBRARY-old.xml", "<old/>");
+    held.AddFile("DOMDocument.xml", "<DOMDocument again='1'/>");
+    std::string error;
+    ASSERT_TRUE(kvx::PackDocumentToZip(held, (dir / "doc.fla").string(), error)) << error;
+    EXPECT_EQ(ZipEntriesInOrder(dir / "doc.fla"),
+              (std::vector<std::string>{"mimetype", "DOMDocument.xml", "LIBRARY/", "LIBRARY/Shape/shape 2.xml",
+                                        "LIBRARY/shape 1.xml", "LIBRARY-old.xml", "bin/Library/deep.dat"}));
+    EXPECT_TRUE(ZipTestPasses(dir / "doc.fla"));
+    EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-p", (dir / "doc.fla").string(), "DOMDocument.xml"}).out,
+              "<DOMDocument again='1'/>");
+    EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-p", (dir / "doc.fla").string(), "bin/Library/deep.dat"}).out,
+              std::string("x\0y", 3));
+
+    // The same folder on disk gives the same entries.
+    for (const auto& [path, entry] : held.All()) {
+        if (entry.folder)
+            fs::create_directories(dir / "doc" / path);
+        else
+            WriteText(dir / "doc" / path, entry.bytes);
+    }
+    ASSERT_TRUE(kvx::PackFolderToZip((dir / "doc").string(), (dir / "folder.fla").string(), error)) << error;
+    EXPECT_EQ(ZipEntriesInOrder(dir / "folder.fla"), ZipEntriesInOrder(dir / "doc.fla"));
+}
+
+// The zipped export's archive holds what the folder form writes: the same
+// entries, in the same order, with the same bytes, for items of every kind,
+// with and without library folders.
+TEST(XflPacking, ZippedExportHoldsTheFolderFormsFiles)
+{
+    const struct {
+        const char* name;
+        test::kit::Movie (*make)();
+    } movies[] = {{"curved motion", test::kit::CurvedMotion}, {"bitmaps", test::kit::Bitmaps},
+                  {"event sounds", test::kit::EventSounds},   {"video", test::kit::VideoStream},
+                  {"static text", test::kit::StaticTextWithFont}, {"button", test::kit::ButtonWithTwoActions},
+                  {"as2 class", test::kit::As2Class}};
+    for (const bool libraryFolders : {false, true}) {
+        for (const auto& m : movies) {
+            SCOPED_TRACE(std::string(m.name) + (libraryFolders ? ", library folders" : ""));
+            test::ScratchDir dir;
+            CMySWFParse movie;
+            ASSERT_TRUE(movie.ParseBytes(m.make(), false)) << movie.GetLoadError();
+            kvx::ExportContext context;
+            context.now = [] { return std::time_t(1267751223); };
+            kvx::XFLExport folderForm(context);
+            folderForm.createLibraryFolder = libraryFolders;
+            ASSERT_TRUE(folderForm.Export(movie, (dir / "folder/m.xfl").string()));
+            std::string error;
+            ASSERT_TRUE(kvx::PackFolderToZip((dir / "folder/m").string(), (dir / "folder.fla").string(), error))
+                << error;
+
+            kvx::XflPackingOptions options;
+            options.createLibraryFolder = libraryFolders;
+            std::vector<std::string> problems;
+            ASSERT_TRUE(kvx::ExportMovieAsXfl(context, movie, (dir / "zip/m.fla").string(), options, problems))
+                << problems.front();
+            const std::vector<std::string> entries = ZipEntriesInOrder(dir / "zip/m.fla");
+            EXPECT_EQ(entries, ZipEntriesInOrder(dir / "folder.fla"));
+            EXPECT_GT(entries.size(), 5u);
+            const std::vector<std::string> unzip = {"-q", (dir / "zip/m.fla").string(), "-d", (dir / "unzipped").string()};
+            ASSERT_EQ(test::RunCommand("/usr/bin/unzip", unzip).exitCode, 0);
+            const std::vector<fs::path> files = test::FilesBelow(dir / "folder/m");
+            ASSERT_EQ(test::FilesBelow(dir / "unzipped"), [&] {
+                std::vector<fs::path> withType = files;
+                withType.push_back("mimetype");
+                std::sort(withType.begin(), withType.end());
+                return withType;
+            }());
+            for (const fs::path& file : files)
+                EXPECT_EQ(WithoutLayerColors(test::ReadText(dir / "unzipped" / file)),
+                          WithoutLayerColors(test::ReadText(dir / "folder/m" / file)))
+                    << file;
+        }
+    }
 }
 
 // unzip gives what it unpacks the entries' modes: none may let others write.

@@ -2,14 +2,18 @@
 
 #include "appcore/folder_tree.h"
 #include "appcore/temp_names.h"
+#include "exportkit/class_files.h"
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "util/utf.h"
 #include "xfl/packing/zip_library.h"
+#include "xfl/xfl_document_entries.h"
 #include "xfl/xfl_export.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -80,6 +84,118 @@ bool AddMimeTypeEntry(const ZipLibrary& zip, zip_t* archive, std::string& error)
     return true;
 }
 
+// The entry of the source under the name, compressed (-1 the default, 0
+// stored); the source is freed when it cannot be added.
+bool AddSourceToZip(const ZipLibrary& zip, zip_t* archive, zip_source_t* source, const std::string& name,
+                    int compression, std::string& error)
+{
+    const zip_int64_t index = zip.zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip.zip_source_free(source);
+        error = "cannot add " + name + ": " + ZipError(zip, archive);
+        return false;
+    }
+    const zip_int32_t method = compression == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
+    if (zip.zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0 ||
+        !SetEntryMode(zip, archive, index, kFileMode)) {
+        error = "cannot compress " + name + ": " + ZipError(zip, archive);
+        return false;
+    }
+    return true;
+}
+
+// The authoring tool wants the library's own directory entry: a folder
+// named "Library" (any case) at the top of the document gets one.
+bool AddLibraryEntry(const ZipLibrary& zip, zip_t* archive, const std::string& entryName, std::string& error)
+{
+    if (!EqualsIgnoringCase(entryName, "Library")) return true;
+    const zip_int64_t index = zip.zip_dir_add(archive, entryName.c_str(), ZIP_FL_ENC_UTF_8);
+    if (index < 0 || !SetEntryMode(zip, archive, index, kFolderMode)) {
+        error = "cannot add the folder " + entryName + ": " + ZipError(zip, archive);
+        return false;
+    }
+    return true;
+}
+
+// A temporary file of the private folder, removed with this.
+struct TempFile {
+    std::string path;
+    ~TempFile()
+    {
+        if (!path.empty()) DeleteFileAnsi(path);
+    }
+};
+
+using ArchiveFill = std::function<bool(const ZipLibrary&, zip_t*)>;
+
+// A new archive in a temporary file holding the stored "mimetype" entry and
+// what `fill` adds. The zip path only names the archive in the errors.
+bool PackToTemporary(const std::string& zipPath, TempFile& packed, std::string& error, const ArchiveFill& fill)
+{
+    const ZipLibrary* zip = Zip(error);
+    if (!zip) return false;
+    if (!GetTempFileNameAnsi(GetTempPathAnsi(), "~korvex", 0, packed.path)) {
+        error = "cannot make a temporary file for " + zipPath;
+        return false;
+    }
+    int code = 0;
+    zip_t* archive = zip->zip_open(packed.path.c_str(), ZIP_TRUNCATE, &code);
+    if (!archive) {
+        zip_error_t zipError;
+        zip->zip_error_init_with_code(&zipError, code);
+        error = "cannot create " + zipPath + ": " + zip->zip_error_strerror(&zipError);
+        zip->zip_error_fini(&zipError);
+        return false;
+    }
+    if (!AddMimeTypeEntry(*zip, archive, error) || !fill(*zip, archive)) {
+        zip->zip_discard(archive);
+        return false;
+    }
+    if (zip->zip_close(archive) != 0) {
+        error = "cannot write " + zipPath + ": " + ZipError(*zip, archive);
+        zip->zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+// The archive made in the private temporary folder and then copied through
+// the checked file writer: a full disk fails the copy, and the file at the
+// zip path, if any, stays as it was.
+bool WriteArchive(const std::string& zipPath, std::string& error, const ArchiveFill& fill)
+{
+    TempFile packed;
+    if (!PackToTemporary(zipPath, packed, error, fill)) return false;
+    if (!CopyFileTail(packed.path, 0, zipPath)) {
+        error = "cannot write " + zipPath;
+        return false;
+    }
+    return true;
+}
+
+// Adds the held document's entries; the bytes stay with the document until
+// the archive is closed.
+ArchiveFill DocumentEntries(const XflDocumentEntries& document, std::string& error)
+{
+    return [&document, &error](const ZipLibrary& zip, zip_t* archive) {
+        for (const auto& [path, entry] : document.All()) {
+            std::string name;
+            for (const fs::path& part : path) name = EntryName(name, part.string());
+            if (entry.folder) {
+                if (!AddLibraryEntry(zip, archive, name, error)) return false;
+                continue;
+            }
+            zip_source_t* source = zip.zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+            if (!source) {
+                error = "cannot add " + name + ": " + ZipError(zip, archive);
+                return false;
+            }
+            if (!AddSourceToZip(zip, archive, source, name, -1, error)) return false;
+        }
+        return true;
+    };
+}
+
 // The folder's entries in name order, so that archives come out the same
 // from one run to the next.
 std::vector<fs::directory_entry> SortedEntries(const std::string& folder, std::string& error)
@@ -101,24 +217,21 @@ struct TempFolder {
     }
 };
 
-// Copies the files beside the document folder (class files, the project
-// file) into the target folder, keeping files already there. Every copy is
-// written whole or not at all; the ones that failed are told in `problems`.
-bool CopyBesideDocument(const fs::path& from, const fs::path& document, const fs::path& to,
+// Copies the files written beside the document (class files, the project
+// file) into the target folder, keeping files already there, and lists the
+// folders it made. Every copy is written whole or not at all; the ones that
+// failed are told in `problems`.
+bool CopyBesideDocument(const fs::path& from, const fs::path& to, std::vector<fs::path>& madeFolders,
                         std::vector<std::string>& problems)
 {
     bool complete = true;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path() == document) {
-            it.disable_recursion_pending();
-            continue;
-        }
         const fs::path target = to / it->path().lexically_relative(from);
         const fs::file_status there = fs::symlink_status(target);
         if (fs::is_directory(it->symlink_status())) {
             std::error_code made;
-            if (!fs::exists(there)) fs::create_directory(target, made);
+            if (!fs::exists(there) && fs::create_directory(target, made)) madeFolders.push_back(target);
             // A link standing at the target would carry the copies out of the folder.
             if (made || !fs::is_directory(fs::symlink_status(target))) {
                 problems.push_back("cannot make the folder " + target.string());
@@ -142,6 +255,31 @@ bool CopyBesideDocument(const fs::path& from, const fs::path& document, const fs
     return complete;
 }
 
+// The class files and the project file beside the document, then the
+// packed archive at the target: a document whose classes are missing is not
+// written, the copies replace files only once the archive is in place, and
+// a failure leaves neither them nor the folders made for them. Files of the
+// same name already in the target folder are kept.
+bool PlaceDocument(const fs::path& besideFrom, const std::string& packed, const fs::path& target,
+                   std::vector<std::string>& problems)
+{
+    std::vector<fs::path> madeFolders;
+    bool placed = false;
+    {
+        FileReplaceBatch beside;
+        if (CopyBesideDocument(besideFrom, target.parent_path(), madeFolders, problems)) {
+            if (!CopyFileTail(packed, 0, target.string()))
+                problems.push_back("cannot write " + target.string());
+            else if (!beside.Commit())
+                problems.push_back("cannot write the files beside " + target.string());
+            else
+                placed = true;
+        }
+    }
+    if (!placed) RemoveEmptyFolders(madeFolders);
+    return placed;
+}
+
 } // namespace
 
 bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, const std::string& prefix,
@@ -160,20 +298,8 @@ bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, 
         error = "cannot add " + filePath + ": " + ZipError(*zip, archive);
         return false;
     }
-    const std::string name = EntryName(prefix, fs::path(filePath).filename().string());
-    const zip_int64_t index = zip->zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip->zip_source_free(source);
-        error = "cannot add " + name + ": " + ZipError(*zip, archive);
-        return false;
-    }
-    const zip_int32_t method = compression == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
-    if (zip->zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0 ||
-        !SetEntryMode(*zip, archive, index, kFileMode)) {
-        error = "cannot compress " + name + ": " + ZipError(*zip, archive);
-        return false;
-    }
-    return true;
+    return AddSourceToZip(*zip, archive, source, EntryName(prefix, fs::path(filePath).filename().string()),
+                          compression, error);
 }
 
 bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, const std::string& prefix,
@@ -189,15 +315,9 @@ bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, 
         if (entry.is_symlink(ec)) continue;  // never followed out of the folder
         if (entry.is_directory(ec)) {
             const std::string inner = EntryName(prefix, name);
-            // The authoring tool wants the library's own directory entry.
-            if (EqualsIgnoringCase(inner, "Library")) {
-                const zip_int64_t index = zip->zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8);
-                if (index < 0 || !SetEntryMode(*zip, archive, index, kFolderMode)) {
-                    error = "cannot add the folder " + name + ": " + ZipError(*zip, archive);
-                    return false;
-                }
-            }
-            if (!AddFolderToZip(archive, entry.path().string(), compression, inner, error)) return false;
+            if (!AddLibraryEntry(*zip, archive, inner, error) ||
+                !AddFolderToZip(archive, entry.path().string(), compression, inner, error))
+                return false;
         } else if (!AddFileToZip(archive, entry.path().string(), compression, prefix, error)) {
             return false;
         }
@@ -207,43 +327,14 @@ bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, 
 
 bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error)
 {
-    const ZipLibrary* zip = Zip(error);
-    if (!zip) return false;
-    // The archive is made in the private temporary folder and then copied
-    // through the checked file writer: a full disk fails the copy, and the
-    // file at the zip path, if any, stays as it was.
-    std::string packed;
-    if (!GetTempFileNameAnsi(GetTempPathAnsi(), "~korvex", 0, packed)) {
-        error = "cannot make a temporary file for " + zipPath;
-        return false;
-    }
-    struct Removed {
-        const std::string& path;
-        ~Removed() { DeleteFileAnsi(path); }
-    } removed{packed};
-    int code = 0;
-    zip_t* archive = zip->zip_open(packed.c_str(), ZIP_TRUNCATE, &code);
-    if (!archive) {
-        zip_error_t zipError;
-        zip->zip_error_init_with_code(&zipError, code);
-        error = "cannot create " + zipPath + ": " + zip->zip_error_strerror(&zipError);
-        zip->zip_error_fini(&zipError);
-        return false;
-    }
-    if (!AddMimeTypeEntry(*zip, archive, error) || !AddFolderToZip(archive, folder, -1, "", error)) {
-        zip->zip_discard(archive);
-        return false;
-    }
-    if (zip->zip_close(archive) != 0) {
-        error = "cannot write " + zipPath + ": " + ZipError(*zip, archive);
-        zip->zip_discard(archive);
-        return false;
-    }
-    if (!CopyFileTail(packed, 0, zipPath)) {
-        error = "cannot write " + zipPath;
-        return false;
-    }
-    return true;
+    return WriteArchive(zipPath, error, [&](const ZipLibrary&, zip_t* archive) {
+        return AddFolderToZip(archive, folder, -1, "", error);
+    });
+}
+
+bool PackDocumentToZip(const XflDocumentEntries& document, const std::string& zipPath, std::string& error)
+{
+    return WriteArchive(zipPath, error, DocumentEntries(document, error));
 }
 
 void RunAfterExportAction(const std::string& filePath, int exportedAction, AfterExportActions* actions)
@@ -270,7 +361,11 @@ bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, cons
     }
     const fs::path xflPath = fs::path(temp.path) / (target.stem().string() + ".xfl");
 
+    // The document's own files are held for the archive; only what goes
+    // beside it is written to the temporary folder.
+    XflDocumentEntries document;
     XFLExport exporter(context);
+    exporter.HoldDocumentIn(&document);
     exporter.motionPrecision = options.motionPrecision;
     exporter.generateGuideLine = options.generateGuideLine;
     exporter.createLibraryFolder = options.createLibraryFolder;
@@ -286,22 +381,19 @@ bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, cons
         problems.push_back("the folder " + targetFolder + " was not made");
         return false;
     }
-    // Class files and the project file beside the document, first: a
-    // document whose classes are missing is not written. Files of the same
-    // name already in the target folder are kept.
-    const fs::path documentFolder = xflPath.parent_path() / exporter.DocumentName();
-    if (!CopyBesideDocument(temp.path, documentFolder, targetFolder, problems)) {
+    std::string error;
+    TempFile packed;
+    if (!PackToTemporary(target.string(), packed, error, DocumentEntries(document, error))) {
+        problems.push_back(error);
+        if (options.actions) options.actions->ShowError(error);
+        return false;
+    }
+    if (!PlaceDocument(temp.path, packed.path, target, problems)) {
         if (options.actions) options.actions->ShowError(problems.back());
         return false;
     }
-    std::string error;
-    const bool packed = PackFolderToZip(documentFolder.string(), target.string(), error);
-    if (!packed) {
-        problems.push_back(error);
-        if (options.actions) options.actions->ShowError(error);
-    }
-    if (packed) RunAfterExportAction(target.string(), options.exportedAction, options.actions);
-    return packed;
+    RunAfterExportAction(target.string(), options.exportedAction, options.actions);
+    return true;
 }
 
 } // namespace kvx

@@ -1,6 +1,7 @@
-// The single-movie export to Flash CS5: the movie written as an XFL folder
-// in a private temporary folder, packed into one zip archive that carries
-// the ".fla" name the user chose, then the after-export action.
+// The single-movie export to Flash CS5: the movie's XFL document, its files
+// held in memory, packed into one zip archive that carries the ".fla" name
+// the user chose, then the after-export action. What the writer puts beside
+// the document goes through a private temporary folder.
 //
 // Headless half of the export dialogs (the folder question goes through the
 // folder prompt of util/folder.h, messages and opening the file through
@@ -20,6 +21,7 @@ struct zip;
 
 namespace kvx {
 
+class XflDocumentEntries;
 struct ExportContext;
 
 // What the program shows after an export, and how it opens a file; the
@@ -61,6 +63,9 @@ bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, cons
 // folder's contents. False, with the
 // reason, when any file cannot be read or the archive cannot be written.
 bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error);
+// The same archive made from the document's files held in memory, in the
+// order and under the names the document folder's would have.
+bool PackDocumentToZip(const XflDocumentEntries& document, const std::string& zipPath, std::string& error);
 // The folder's files and sub-folders below the entry prefix ("" at the top),
 // names joined by "/"; a top-level folder named "Library" (any case) also
 // gets a directory entry. Stops at the first file that cannot be added.

@@ -107,6 +107,12 @@ TEST(EdgeList, FindNearestPointsFindWhatOneSearchEachFinds)
              path.Append(0, 5, EdgeNodeControl);
              path.Append(1000000, 0, EdgeNodeAnchor);
          }},
+        {"a wrapping motion's path: long jumps across it",
+         [](CEdgeList& path) {
+             std::vector<IntPoint> points;
+             for (int i = 0; i < 600; ++i) points.push_back({700 * i % 11000, 300 * i % 8000});
+             CEdgeList::FitPoints(points, path, 6400);
+         }},
         {"the same segment twice",
          [](CEdgeList& path) {
              for (int i = 0; i < 2; ++i) {
