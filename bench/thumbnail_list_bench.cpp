@@ -3,6 +3,8 @@
 // row and back.
 //
 //   xvfb-run -a build/release/bench/bench_thumbnail_list
+#include "kept_pictures.h"
+
 #include "controls/thumbnail_list.h"
 
 #include <algorithm>
@@ -13,30 +15,6 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
-
-namespace kvx {
-
-namespace {
-
-class KeptPictures : public ThumbnailSource {
-public:
-    KeptPictures()
-    {
-        wxImage image(96, 96);
-        image.SetRGB(wxRect(0, 0, 96, 96), 60, 120, 200);
-        picture_ = wxBitmap(image);
-    }
-    wxBitmap FindThumbnail(const std::u16string&) override { return picture_; }
-    void StoreThumbnail(const std::u16string&, const wxBitmap&) override {}
-    wxBitmap RenderThumbnail(const ThumbnailItem&) override { return picture_; }
-
-private:
-    wxBitmap picture_;
-};
-
-} // namespace
-
-} // namespace kvx
 
 using namespace kvx;
 
@@ -52,7 +30,7 @@ int main(int argc, char** argv)
         auto* frame = new wxFrame(nullptr, wxID_ANY, "thumbnails", wxPoint(0, 0), wxSize(1000, 800));
         auto* list = new ThumbnailList;
         list->Create(frame, wxID_ANY);
-        KeptPictures pictures;
+        bench::KeptPictures pictures;
         list->SetSource(&pictures);
         for (int i = 0; i < 2000; ++i) {
             ThumbnailItem item;

@@ -8,9 +8,10 @@
 
 namespace kvx {
 
-bool CInfoListCtrl::Create(wxWindow* parent, wxWindowID id)
+bool CInfoListCtrl::Create(wxWindow* parent, wxWindowID id, long extraStyle)
 {
-    if (!wxListCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES))
+    if (!wxListCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize,
+                            wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | extraStyle))
         return false;
     Bind(wxEVT_KEY_DOWN, &CInfoListCtrl::OnKey, this);
     Bind(wxEVT_CONTEXT_MENU, &CInfoListCtrl::OnContextMenu, this);
@@ -43,6 +44,11 @@ void CInfoListCtrl::CopySelectedRows() const
 
 void CInfoListCtrl::SelectAllRows()
 {
+    // A virtual list selects its rows at once, however many.
+    if (IsVirtual()) {
+        SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        return;
+    }
     for (long row = 0; row < GetItemCount(); ++row) SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 

@@ -12,7 +12,8 @@ namespace kvx {
 
 class CInfoListCtrl : public wxListCtrl {
 public:
-    bool Create(wxWindow* parent, wxWindowID id);
+    // `extraStyle` may add wxLC_VIRTUAL: the rows then come from OnGetItemText.
+    bool Create(wxWindow* parent, wxWindowID id, long extraStyle = 0);
 
     // The text Ctrl+C puts on the clipboard.
     wxString SelectedRowsText() const;

@@ -64,9 +64,16 @@ wxRect ThumbnailGrid::GetItemRect(int index) const
     return item;
 }
 
+int ThumbnailGrid::CaptionWidth(int index) const
+{
+    const ThumbnailItem& item = Item(index);
+    if (item.captionWidth < 0) item.captionWidth = measure_ ? measure_(item.caption) : 0;
+    return item.captionWidth;
+}
+
 wxRect ThumbnailGrid::GetLabelRect(const wxRect& itemRect, int index) const
 {
-    int width = Item(index).captionWidth + 19;
+    int width = CaptionWidth(index) + 19;
     if (width % 2) --width;
     const int bottom = itemRect.GetBottom() + 1 - 2;
     wxRect label(itemRect.x + (itemRect.width - width) / 2, bottom - textHeight_, width, textHeight_);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/gdicmn.h>
@@ -20,7 +21,9 @@ struct ThumbnailItem {
     int64_t data = 0;          // the host's id of the item
     int category = -1;         // the record's resource category, -1 for none
     std::string sourceMovie;   // a movie whose first frame is the picture
-    int captionWidth = 0;      // the caption's width in the list's font
+    // The caption's width in the list's font; -1 until it is first needed
+    // (the grid's caption measure gives it then).
+    mutable int captionWidth = -1;
 };
 
 class ThumbnailGrid {
@@ -35,6 +38,8 @@ public:
     int TextHeight() const { return textHeight_; }
     int CellHeight() const { return textHeight_ + 106; }
     void SetClientSize(const wxSize& size) { client_ = size; }
+    // Measures a caption in the list's font, for the items drawn or hit.
+    void SetCaptionMeasure(std::function<int(const std::u16string&)> measure) { measure_ = std::move(measure); }
     const wxSize& ClientSize() const { return client_; }
     wxRect InnerRect() const;
 
@@ -110,6 +115,7 @@ public:
 private:
     int MaxOffset() const;
     void ApplyBand(bool ctrl);
+    int CaptionWidth(int index) const;
 
     std::vector<ThumbnailItem> items_;
     std::vector<int> selection_;  // ascending, no duplicates
@@ -122,6 +128,7 @@ private:
     bool band_ = false;
     wxPoint anchor_;  // content coordinates
     wxPoint corner_;
+    std::function<int(const std::u16string&)> measure_;
 };
 
 } // namespace kvx

@@ -25,6 +25,9 @@ const wxColour kSelectedTint(0, 0, 128);
 const wxColour kFocusLabelStart(161, 50, 50);
 const wxColour kPictureFill(168, 169, 164);
 constexpr int kTintAlpha = 80;
+// A paint makes pictures for this long at most; the next paint, which it
+// asks for, makes more: the window answers in between.
+constexpr auto kPicturesPerPaint = std::chrono::milliseconds(60);
 constexpr int kCheckSide = 13;
 
 void DrawCheckBox(wxDC& dc, const wxPoint& at, bool checked)
@@ -51,6 +54,13 @@ bool ThumbnailList::Create(wxWindow* parent, wxWindowID id)
     wxClientDC measure(this);
     measure.SetFont(font_);
     grid_.SetFontHeight(measure.GetCharHeight());
+    // Captions are measured as their items are first drawn or hit, not as
+    // they are added: a list of tens of thousands fills at once.
+    grid_.SetCaptionMeasure([this](const std::u16string& caption) {
+        wxClientDC dc(this);
+        dc.SetFont(font_);
+        return dc.GetTextExtent(kvx::ToWx(caption)).x;
+    });
     bandTimer_.SetOwner(this);
     Bind(wxEVT_PAINT, &ThumbnailList::OnPaint, this);
     Bind(wxEVT_SIZE, &ThumbnailList::OnSize, this);
@@ -81,9 +91,6 @@ void ThumbnailList::DeleteAllItems()
 
 void ThumbnailList::AddItem(ThumbnailItem item)
 {
-    wxClientDC measure(this);
-    measure.SetFont(font_);
-    item.captionWidth = measure.GetTextExtent(kvx::ToWx(item.caption)).x;
     grid_.AddItem(std::move(item));
     pictures_.emplace_back();
     tried_.push_back(false);
@@ -170,10 +177,14 @@ const wxBitmap& ThumbnailList::Picture(int index)
         return picture;
     }
     if (const wxBitmap* placeholder = PlaceholderOfCategory(item.category)) return *placeholder;
+    if (!source_) return picture;
+    if (std::chrono::steady_clock::now() - paintStart_ > kPicturesPerPaint) {
+        picturesLeft_ = true;
+        return picture;
+    }
     // One attempt per picture: a record that cannot be drawn is not drawn
     // again on every paint. The focus item stays as it is.
     tried_[size_t(index)] = true;
-    if (!source_) return picture;
     picture = source_->RenderThumbnail(item);
     if (picture.IsOk()) {
         source_->StoreThumbnail(item.caption, picture);
@@ -274,6 +285,8 @@ void ThumbnailList::OnPaint(wxPaintEvent&)
     wxRect clip = GetUpdateRegion().GetBox();
     if (clip.IsEmpty()) clip = wxRect(client);
 
+    paintStart_ = std::chrono::steady_clock::now();
+    picturesLeft_ = false;
     wxMemoryDC dc(backBuffer_);
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -297,6 +310,7 @@ void ThumbnailList::OnPaint(wxPaintEvent&)
     }
     paint.Blit(clip.GetTopLeft(), clip.GetSize(), &dc, clip.GetTopLeft());
     DropPicturesOutOfView();
+    if (picturesLeft_) CallAfter([this] { Refresh(false); });
 }
 
 void ThumbnailList::OnLeftDown(wxMouseEvent& event)

@@ -9,6 +9,7 @@
 #include "controls/mouse_tracker.h"
 #include "controls/thumbnail_grid.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <wx/bitmap.h>
@@ -95,6 +96,9 @@ private:
     std::vector<int> held_;
     std::vector<int> toggled_;
     ThumbnailSource* source_ = nullptr;
+    // When the paint running began, and whether it left pictures to make.
+    std::chrono::steady_clock::time_point paintStart_;
+    bool picturesLeft_ = false;
     MouseTracker tracker_;
     wxTimer bandTimer_;
     wxBitmap backBuffer_;

@@ -24,6 +24,7 @@
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
+#include <wx/gauge.h>
 #include <wx/thread.h>
 
 #include <wx/utils.h>
@@ -57,10 +58,40 @@ void CMainFrameTreeHost::ShowFileError(const std::string& path, int error)
     MessageBoxFormat(wxOK | wxICON_ERROR, u"Cannot open \"%s\".\n%s", {NativeUtf8ToWide(path), GetLastErrorText(error)});
 }
 
-// The parse runs on this thread: the bar moves, and the windows repaint,
-// at each whole percent.
+// The parse runs on a worker while this thread keeps the windows alive: a
+// parse that takes more than a moment shows its progress with a Cancel, and
+// the status bar's bar moves with it.
+bool CMainFrameTreeHost::RunParse(const std::function<bool()>& work, const std::function<void()>& cancel,
+                                  bool& cancelled)
+{
+    parseProgress_.range = 0;
+    parseProgress_.position = 0;
+    kvx::WorkerRun run;
+    run.parent = &frame_;
+    run.text = kvx::ToWx(LoadString(kParsing));
+    run.work = work;
+    run.cancel = cancel;
+    run.progress = &parseProgress_;
+    run.tick = [this](int range, int position) {
+        CProgressStatusBar* bar = frame_.GetStatusBar();
+        if (!bar || frame_.IsClosing() || range <= 0) return;
+        if (!bar->GetProgressCtrl() || !bar->GetProgressCtrl()->IsShown() || bar->GetProgressCtrl()->GetRange() != range)
+            bar->ShowProgress(kvx::ToWx(LoadString(kParsing)), range);
+        bar->SetProgressPos(position);
+    };
+    return kvx::RunOnWorker(run, &cancelled);
+}
+
+// From the parse's worker the reports only note the progress, which the
+// window thread shows (RunParse); on this thread the bar moves, and the
+// windows repaint, at each whole percent.
 void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
 {
+    if (!wxThread::IsMain()) {
+        if (stage == 0) parseProgress_.range = value;
+        else if (stage == 1) parseProgress_.position = value;
+        return;
+    }
     if (!parseThrottle_.Accept(stage, value)) return;
     CProgressStatusBar* bar = frame_.GetStatusBar();
     if (!bar || frame_.IsClosing()) return;

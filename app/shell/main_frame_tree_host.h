@@ -6,6 +6,7 @@
 
 #include "appcore/movie_status_texts.h"
 #include "appcore/progress_throttle.h"
+#include "appui/worker_progress.h"
 #include "browser/core/resource_tree_host.h"
 
 namespace kvx {
@@ -21,6 +22,7 @@ public:
     void ShowSwfType(bool flex) override;
     void ShowNotice(unsigned id, const std::u16string& argument) override;
     void ShowFileError(const std::string& path, int error) override;
+    bool RunParse(const std::function<bool()>& work, const std::function<void()>& cancel, bool& cancelled) override;
     void ReportParseProgress(int stage, int value) override;
     void SetProgressText(const std::u16string& text) override;
     void ShowMovieWarning(const std::u16string& text) override;
@@ -41,6 +43,8 @@ private:
 
     CMainFrame& frame_;
     kvx::ProgressThrottle parseThrottle_;
+    // The parse's progress while it runs on its worker.
+    kvx::WorkerProgress parseProgress_;
     kvx::ProgressThrottle workerThrottle_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "browser/core/tree_model.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
     // The parse's progress: stage 0 shows it with the range `value`, 1 moves
     // it to `value`, 2 hides it.
     virtual void ReportParseProgress(int, int) {}
+    // Runs a movie's full parse (`work`, its answer) and tells whether the
+    // user cancelled it; `cancel` asks it to stop, from this thread. The
+    // program runs it off the window thread with a progress window; by
+    // default it runs here. The parse's progress reports may then come from
+    // that thread.
+    virtual bool RunParse(const std::function<bool()>& work, const std::function<void()>&, bool& cancelled)
+    {
+        cancelled = false;
+        return work();
+    }
     // The resource export's progress ("Exporting:"): stage 0 shows it with
     // the range `value`, 1 moves it to `value`, 2 hides it.
     virtual void ReportExportProgress(int, int) {}

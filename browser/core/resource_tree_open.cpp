@@ -89,13 +89,10 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
     CComponentIndex::GetInstance().ClearUsedClasses();
     headerRead_ = true;
     bool ok = true;
-    if (lazy) {
-        TellCutShort(*header, host_);
-        SetSwfParser(std::move(header));
-        CreateCategoryItems();
-    } else {
-        header.reset();
-        CreateCategoryItems();
+    if (lazy) TellCutShort(*header, host_);
+    SetSwfParser(std::move(header));
+    CreateCategoryItems();
+    if (!lazy) {
         ok = LoadMovie(path);
         if (ok) Expand(root_);
     }
@@ -121,15 +118,26 @@ bool CResourceTree::LoadMovie(const std::string& path)
 {
     host_.SetBusy(true);
     FreeFlexExportContext();
-    CMySWFParse* movie = ReplaceSwfParser();
-    NameMovie(*movie, path);
+    // The movie shown stays current until the new one is read: a cancelled
+    // parse leaves it as it was.
+    auto parsing = std::make_unique<CMySWFParse>();
+    CMySWFParse& movie = *parsing;
+    NameMovie(movie, path);
     ResourceTreeHost& host = host_;
-    movie->SetProgressCallback([&host](int stage, int value) { host.ReportParseProgress(stage, value); });
-    const bool parsed = movie->ParseFile(path, false);
-    movie->SetProgressCallback(nullptr);
+    movie.SetProgressCallback([&host](int stage, int value) { host.ReportParseProgress(stage, value); });
+    bool cancelled = false;
+    const bool parsed = host_.RunParse([&movie, &path] { return movie.ParseFile(path, false); },
+                                       [&movie] { movie.SetCancelFlag(true); }, cancelled);
+    movie.SetProgressCallback(nullptr);
+    if (cancelled) {
+        host_.ReportParseProgress(2, 0);
+        host_.SetBusy(false);
+        return false;
+    }
+    SetSwfParser(std::move(parsing));
     if (!parsed) {
         host_.ReportParseProgress(2, 0);
-        if (!quiet_) host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
+        if (!quiet_) host_.ShowError(UnreadableMovieMessage(movie), TreeText(FileNamePart(path)));
         CloseFailedMovie(path);
         host_.SetBusy(false);
         return false;
@@ -138,9 +146,9 @@ bool CResourceTree::LoadMovie(const std::string& path)
     host_.AddRecentFile(path);
 
     host_.SetProgressText(host_.LoadString(kLoading));
-    FillCategories(*movie);
+    FillCategories(movie);
     host_.ReportParseProgress(2, 0);
-    TellCutShort(*movie, host_);
+    TellCutShort(movie, host_);
     if (root_ != kNoItem && GetCheckState(root_) == kChecked) SetCheckState(root_, kChecked);
     const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
     if (sprites != kNoItem && !CComponentIndex::GetInstance().HasEntries())

@@ -7,6 +7,9 @@
 #include "controls/info_list_ctrl.h"
 #include "swf/parse/swf_parse.h"
 
+#include <algorithm>
+#include <functional>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -20,11 +23,53 @@ bool CInfoPage::Create(wxWindow* parent, const wxString& title)
     return true;
 }
 
+namespace {
+
+// Room beside a cell's text.
+constexpr int kCellPadding = 12;
+// Of each column, the cells with the most characters are measured: a list of
+// a whole movie's shapes is sized at once.
+constexpr size_t kMeasuredCells = 32;
+
+// The rows whose cell in the column has the most characters.
+std::vector<size_t> LongestCells(const std::vector<kvx::InfoListModel::Row>& rows, size_t column)
+{
+    std::vector<std::pair<size_t, size_t>> lengths;  // characters, row
+    lengths.reserve(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (column < rows[row].size()) lengths.emplace_back(rows[row][column].size(), row);
+    const size_t kept = std::min(lengths.size(), kMeasuredCells);
+    std::nth_element(lengths.begin(), lengths.begin() + kept, lengths.end(), std::greater<>());
+    std::vector<size_t> longest;
+    for (size_t i = 0; i < kept; ++i) longest.push_back(lengths[i].second);
+    return longest;
+}
+
+// Rows are read from the model as they come into sight, so that a list of
+// tens of thousands of rows fills at once.
+class ModelList : public CInfoListCtrl {
+public:
+    explicit ModelList(const kvx::InfoListModel& model) : model_(model) {}
+
+private:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        const auto& rows = model_.Rows();
+        if (item < 0 || size_t(item) >= rows.size() || column < 0 || size_t(column) >= rows[size_t(item)].size())
+            return wxString();
+        return kvx::ToWx(rows[size_t(item)][size_t(column)]);
+    }
+
+    const kvx::InfoListModel& model_;
+};
+
+} // namespace
+
 bool CDlgInfoGeneral::Create(wxWindow* parent)
 {
     if (!CInfoPage::Create(parent, "General")) return false;
-    list_ = new CInfoListCtrl;
-    if (!list_->Create(this, kListId)) return false;
+    list_ = new ModelList(model_);
+    if (!list_->Create(this, kListId, wxLC_VIRTUAL)) return false;
     GetSizer()->Add(list_, 1, wxEXPAND);
     InsertColumns();
     shownRebuilds_ = model_.ColumnRebuilds();
@@ -45,27 +90,37 @@ void CDlgInfoGeneral::InsertColumns()
 void CDlgInfoGeneral::ShowModel()
 {
     list_->Freeze();
-    list_->DeleteAllItems();
     if (model_.ColumnRebuilds() != shownRebuilds_) {
+        list_->SetItemCount(0);
         InsertColumns();
         shownRebuilds_ = model_.ColumnRebuilds();
     }
-    const int columns = list_->GetColumnCount();
-    for (const kvx::InfoListModel::Row& row : model_.Rows()) {
-        const long item = list_->InsertItem(list_->GetItemCount(), row.empty() ? wxString() : kvx::ToWx(row[0]));
-        for (int column = 1; column < columns && size_t(column) < row.size(); ++column)
-            list_->SetItem(item, column, kvx::ToWx(row[size_t(column)]));
-    }
+    // The old rows' selection does not carry over to new ones.
+    list_->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list_->SetItemCount(long(model_.Rows().size()));
+    list_->Refresh();
     list_->Thaw();
     // Wide enough for both the header and the cells.
-    for (int column = 0; column < columns && !model_.Rows().empty(); ++column)
-        list_->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    const int columns = list_->GetColumnCount();
+    if (model_.Rows().empty()) return;
+    wxClientDC measure(list_);
+    measure.SetFont(list_->GetFont());
+    for (int column = 0; column < columns; ++column) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        list_->GetColumn(column, header);
+        int width = measure.GetTextExtent(header.GetText()).x;
+        for (size_t row : LongestCells(model_.Rows(), size_t(column)))
+            width = std::max(width, measure.GetTextExtent(kvx::ToWx(model_.Rows()[row][size_t(column)])).x);
+        list_->SetColumnWidth(column, width + list_->FromDIP(kCellPadding));
+    }
 }
 
 void CDlgInfoGeneral::ClearPage()
 {
     model_.Clear();
-    list_->DeleteAllItems();
+    list_->SetItemCount(0);
+    list_->Refresh();
 }
 
 bool CDlgInfoHex::Create(wxWindow* parent)

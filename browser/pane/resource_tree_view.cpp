@@ -47,22 +47,55 @@ bool CResourceTreeView::Create(wxWindow* parent, kvx::CResourceTree& tree)
     Bind(wxEVT_TREE_SEL_CHANGED, &CResourceTreeView::OnSelChanged, this);
     tree_ = &tree;
     tree.SetListener(this);
-    // Items the model already has.
-    std::vector<kvx::TreeItemId> pending(tree.GetChildren(kvx::kNoItem).rbegin(), tree.GetChildren(kvx::kNoItem).rend());
+    // Items the model already has: the top level, and the children of the expanded ones.
+    for (kvx::TreeItemId item : tree.GetChildren(kvx::kNoItem)) AddShownItem(item, GetRootItem(), true);
+    std::vector<kvx::TreeItemId> pending(tree.GetChildren(kvx::kNoItem));
     while (!pending.empty()) {
         const kvx::TreeItemId item = pending.back();
         pending.pop_back();
-        OnItemInserted(item);
-        const auto& children = tree.GetChildren(item);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+        if (!tree.IsExpanded(item)) continue;
+        ShowChildren(item);
+        Expand(ShownItem(item));
+        pending.insert(pending.end(), tree.GetChildren(item).begin(), tree.GetChildren(item).end());
     }
     return true;
 }
 
-wxTreeItemId CResourceTreeView::ViewItem(kvx::TreeItemId item) const
+wxTreeItemId CResourceTreeView::ShownItem(kvx::TreeItemId item) const
 {
     const auto it = items_.find(item);
     return it == items_.end() ? wxTreeItemId() : it->second;
+}
+
+wxTreeItemId CResourceTreeView::ViewItem(kvx::TreeItemId item)
+{
+    if (item == kvx::kNoItem || !tree_ || !tree_->Exists(item)) return {};
+    const wxTreeItemId shown = ShownItem(item);
+    if (shown.IsOk()) return shown;
+    const kvx::TreeItemId parent = tree_->GetParent(item);
+    if (parent == kvx::kNoItem || !ViewItem(parent).IsOk()) return {};
+    ShowChildren(parent);
+    return ShownItem(item);
+}
+
+void CResourceTreeView::AddShownItem(kvx::TreeItemId item, const wxTreeItemId& viewParent, bool last)
+{
+    const int image = tree_->GetItemImage(item);
+    const wxString text = kvx::ToWx(tree_->GetItemText(item));
+    const wxTreeItemId added =
+        last ? AppendItem(viewParent, text, image, image, new ModelId(item))  // the control owns the data
+             : InsertItem(viewParent, tree_->GetIndex(item), text, image, image, new ModelId(item));
+    items_[item] = added;
+    SetCheckStateImage(added, tree_->GetCheckState(item));
+    if (tree_->HasChildren(item)) SetItemHasChildren(added, true);
+}
+
+void CResourceTreeView::ShowChildren(kvx::TreeItemId item)
+{
+    const wxTreeItemId viewItem = ShownItem(item);
+    if (!viewItem.IsOk() || !childrenShown_.insert(item).second) return;
+    Following follow(following_);
+    for (kvx::TreeItemId child : tree_->GetChildren(item)) AddShownItem(child, viewItem, true);
 }
 
 kvx::TreeItemId CResourceTreeView::ModelItem(const wxTreeItemId& item) const
@@ -74,13 +107,12 @@ kvx::TreeItemId CResourceTreeView::ModelItem(const wxTreeItemId& item) const
 void CResourceTreeView::OnItemInserted(kvx::TreeItemId item)
 {
     const kvx::TreeItemId parent = tree_->GetParent(item);
-    const wxTreeItemId viewParent = parent == kvx::kNoItem ? GetRootItem() : ViewItem(parent);
+    const wxTreeItemId viewParent = parent == kvx::kNoItem ? GetRootItem() : ShownItem(parent);
     if (!viewParent.IsOk()) return;
-    const int image = tree_->GetItemImage(item);
-    const wxTreeItemId added = InsertItem(viewParent, tree_->GetIndex(item), kvx::ToWx(tree_->GetItemText(item)), image,
-                                          image, new ModelId(item));  // the control owns the data
-    items_[item] = added;
-    SetCheckStateImage(added, tree_->GetCheckState(item));
+    // Items come last as a rule: their place is not searched for then.
+    if (parent == kvx::kNoItem || childrenShown_.count(parent) != 0)
+        AddShownItem(item, viewParent, tree_->GetChildren(parent).back() == item);
+    else if (!ItemHasChildren(viewParent)) SetItemHasChildren(viewParent, true);
 }
 
 void CResourceTreeView::OnItemDeleting(kvx::TreeItemId item)
@@ -88,15 +120,17 @@ void CResourceTreeView::OnItemDeleting(kvx::TreeItemId item)
     Following follow(following_);
     if (item == kvx::kNoItem) {
         items_.clear();
+        childrenShown_.clear();
         DeleteChildren(GetRootItem());
         return;
     }
-    const wxTreeItemId viewItem = ViewItem(item);
+    const wxTreeItemId viewItem = ShownItem(item);
     std::vector<kvx::TreeItemId> pending{item};
     while (!pending.empty()) {
         const kvx::TreeItemId next = pending.back();
         pending.pop_back();
         items_.erase(next);
+        childrenShown_.erase(next);
         const auto& children = tree_->GetChildren(next);
         pending.insert(pending.end(), children.begin(), children.end());
     }
@@ -105,7 +139,7 @@ void CResourceTreeView::OnItemDeleting(kvx::TreeItemId item)
 
 void CResourceTreeView::OnItemChanged(kvx::TreeItemId item, kvx::TreeChange change)
 {
-    const wxTreeItemId viewItem = ViewItem(item);
+    const wxTreeItemId viewItem = ShownItem(item);
     if (!viewItem.IsOk()) return;
     switch (change) {
     case kvx::TreeChange::Text: SetItemText(viewItem, kvx::ToWx(tree_->GetItemText(item))); break;
@@ -118,6 +152,7 @@ void CResourceTreeView::OnItemChanged(kvx::TreeItemId item, kvx::TreeChange chan
         // The control is already on its way when the user started it.
         if (item == userExpanding_) break;
         Following follow(following_);
+        ShowChildren(item);
         if (tree_->IsExpanded(item)) Expand(viewItem);
         else Collapse(viewItem);
         break;
@@ -145,6 +180,7 @@ void CResourceTreeView::OnExpanding(wxTreeEvent& event)
     const bool allowed = tree_->ExpandByUser(item, expand);
     userExpanding_ = kvx::kNoItem;
     if (!allowed) event.Veto();
+    else if (expand) ShowChildren(item);
 }
 
 void CResourceTreeView::OnSelChanged(wxTreeEvent& event)

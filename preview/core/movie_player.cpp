@@ -64,21 +64,34 @@ void MoviePlayer::Unload()
     std::fill(std::begin(stage_), std::end(stage_), 0);
 }
 
-bool MoviePlayer::PutMovie(const std::string& path)
-{
+struct MoviePlayer::Loaded {
     CMySWFParse parse;
-    // A file cut short is refused whole: what it lacks could be any part of any frame.
-    if (!parse.ParseFile(path, false) || !parse.GetRoot() || parse.GetBufferSize() < parse.GetMovieSize())
-        return false;
+    bool ok = false;
     std::unique_ptr<zelDataKeeper> keeper;
     std::unique_ptr<zelSprite> root;
-    {
-        ModelRun run(keeper);
-        root = ImportSWF(parse, {.fontOutlines = true}).root;
-    }
+};
+
+void MoviePlayer::Read(const std::string& path, Loaded& loaded)
+{
+    CMySWFParse& parse = loaded.parse;
+    // A file cut short is refused whole: what it lacks could be any part of any frame.
+    if (!parse.ParseFile(path, false) || !parse.GetRoot() || parse.GetBufferSize() < parse.GetMovieSize()) return;
+    ModelRun run(loaded.keeper);
+    loaded.root = ImportSWF(parse, {.fontOutlines = true}).root;
+    loaded.ok = true;
+}
+
+bool MoviePlayer::PutMovie(const std::string& path)
+{
+    Loaded loaded;
+    const auto read = [&path, &loaded] { Read(path, loaded); };
+    if (!loadRunner_) read();
+    else if (!loadRunner_(path, read, [&loaded] { loaded.parse.SetCancelFlag(true); })) return false;
+    if (!loaded.ok) return false;
+    const CMySWFParse& parse = loaded.parse;
     Unload();
-    keeper_ = std::move(keeper);
-    root_ = std::move(root);
+    keeper_ = std::move(loaded.keeper);
+    root_ = std::move(loaded.root);
     videoFrames_ = std::make_unique<kvx::VideoFrames>();
     path_ = path;
     const TwipsRect& stage = parse.GetStageRect();

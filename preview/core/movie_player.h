@@ -40,8 +40,16 @@ public:
 
     // Loads and starts the movie at its first frame; the zoom shows the
     // whole movie. A file that is no movie, or is cut short, leaves the
-    // current movie playing as it was and returns false.
+    // current movie playing as it was and returns false; so does a load
+    // that is cancelled.
     bool PutMovie(const std::string& path);
+    // Runs the long part of a load, the file's parse and model (`read`),
+    // which `cancel` (from this thread) stops soon; answers false when it
+    // was cancelled. Without one it runs here; the window runs it on a
+    // worker thread, which it may.
+    using LoadRunner = std::function<bool(const std::string& path, const std::function<void()>& read,
+                                          const std::function<void()>& cancel)>;
+    void SetLoadRunner(LoadRunner runner) { loadRunner_ = std::move(runner); }
     const std::string& GetMovie() const { return path_; }
     // Drops the movie: nothing loaded, ready state 0. Settings stay.
     void Unload();
@@ -120,12 +128,16 @@ public:
 
 private:
     struct View;
+    struct Loaded;
+    // What a load reads, apart from the player's state.
+    static void Read(const std::string& path, Loaded& loaded);
     // The timeline actions of the current frame's script, and of each frame
     // a goto lands on (a chain of jumps ends after kMaxJumps).
     void RunFrameScript();
     static constexpr int kMaxJumps = 16;
     View VisibleView(int32_t width, int32_t height) const;
 
+    LoadRunner loadRunner_;
     std::string path_;
     int readyState_ = 0;
     std::function<void(int)> onReadyState_;

@@ -1,10 +1,21 @@
 #include "preview/pane/player_view.h"
 
+#include "appcore/lang_manager.h"
+#include "appui/worker_progress.h"
+#include "appui/wx_text.h"
+
 #include <wx/dcbuffer.h>
+#include <wx/filename.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
 namespace kvx {
+
+namespace {
+
+constexpr unsigned kLoading = 62146;  // "Loading:"
+
+} // namespace
 
 CPlayerView::CPlayerView() : host_(player_), clock_(this) {}
 
@@ -15,6 +26,22 @@ bool CPlayerView::Create(wxWindow* parent)
     Bind(wxEVT_PAINT, &CPlayerView::OnPaint, this);
     Bind(wxEVT_SIZE, &CPlayerView::OnSize, this);
     Bind(wxEVT_TIMER, &CPlayerView::OnTimer, this);
+    // A large movie is read on a worker while the window keeps answering,
+    // with its name and a moving bar when it takes more than a moment.
+    player_.SetLoadRunner([this](const std::string& path, const std::function<void()>& read,
+                                 const std::function<void()>& cancel) {
+        kvx::WorkerRun run;
+        run.parent = wxGetTopLevelParent(this);
+        run.text = kvx::ToWx(LangString(kLoading)) + " " + wxFileName(wxString::FromUTF8(path)).GetFullName();
+        run.work = [&read] {
+            read();
+            return true;
+        };
+        run.cancel = cancel;
+        bool cancelled = false;
+        kvx::RunOnWorker(run, &cancelled);
+        return !cancelled;
+    });
     return true;
 }
 

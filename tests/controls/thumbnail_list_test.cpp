@@ -171,6 +171,38 @@ TEST_F(ThumbnailListTest, PicturesAreMadeOnceWhenShown_FocusStays)
     EXPECT_TRUE(list->HasPicture(0));
 }
 
+// A list of tens of thousands fills at once: captions are measured as their
+// items are drawn, and pictures slow to make come over several paints, the
+// window answering in between, until every item in sight has its own.
+TEST_F(ThumbnailListTest, LongList_MeasuresOnlyWhatItDraws_SlowPicturesComeOverSeveralPaints)
+{
+    struct SlowSource : ColourSource {
+        wxBitmap RenderThumbnail(const ThumbnailItem& item) override
+        {
+            wxMilliSleep(25);
+            return ColourSource::RenderThumbnail(item);
+        }
+    } slow;
+    list->SetSource(&slow);
+    int paints = 0;
+    list->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    Fill(40000);
+    int measured = 0;
+    for (int i = 0; i < list->GetItemCount(); ++i) measured += list->Grid().Item(i).captionWidth >= 0;
+    EXPECT_GT(measured, 0);
+    EXPECT_LT(measured, 100);
+
+    const std::vector<int> shown = list->Grid().GetCellRange(wxRect(list->GetClientSize()));
+    ASSERT_GT(shown.size(), 4u);
+    for (int i = 0; i < 200 && !list->HasPicture(shown.back()); ++i) test::PumpEvents(1);
+    for (int index : shown) EXPECT_TRUE(list->HasPicture(index)) << index;
+    EXPECT_GT(paints, 1);
+    list->SetSource(&source);
+}
+
 TEST_F(ThumbnailListTest, SoundsAndVideosShowPlaceholders_AKeptPictureWins)
 {
     wxImage kept(96, 96);

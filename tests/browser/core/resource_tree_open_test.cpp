@@ -92,6 +92,43 @@ TEST_F(TreeTest, LazyOpen_ShowsTwelvePlainCategories_AndExpandingTheRootParses)
     EXPECT_EQ(host.recentFiles.size(), 1u);
 }
 
+// The user cancels the parse as it starts: the root stays closed with its
+// twelve plain categories and the movie read to its header, with no message;
+// the next expansion parses.
+TEST_F(TreeTest, CancelledParse_LeavesTheMovieOpenUnparsed_WithoutAMessage)
+{
+    struct CancellingHost : test::RecordingHost {
+        bool RunParse(const std::function<bool()>& work, const std::function<void()>& cancel, bool& cancelled) override
+        {
+            if (cancels-- > 0) {
+                cancel();
+                cancelled = true;
+            }
+            return work();
+        }
+        int cancels = 1;
+    } cancelling;
+    CResourceTree cancelTree(cancelling);
+    const std::string path = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
+    ASSERT_TRUE(cancelTree.OpenFile(path, true));
+    const kvx::TreeItemId root = cancelTree.GetRootItem();
+    const CMySWFParse* header = GetSwfParser();
+
+    EXPECT_FALSE(cancelTree.ExpandByUser(root, true));
+    EXPECT_EQ(cancelTree.GetState(), CResourceTree::State::HeaderRead);
+    EXPECT_FALSE(cancelTree.IsExpanded(root));
+    EXPECT_EQ(ChildTexts(cancelTree, root), kPlainCategories);
+    EXPECT_EQ(GetSwfParser(), header);
+    EXPECT_EQ(GetSwfParser()->GetSourcePath(), path);
+    EXPECT_TRUE(cancelling.errors.empty());
+    EXPECT_TRUE(cancelling.recentFiles.empty());
+    EXPECT_EQ(cancelling.busyCalls, (std::vector<bool>{true, false}));
+
+    EXPECT_TRUE(cancelTree.ExpandByUser(root, true));
+    EXPECT_EQ(cancelTree.GetState(), CResourceTree::State::Parsed);
+    EXPECT_EQ(ChildTexts(cancelTree, root), (std::vector<std::string>{"Shape (2)", "Image (1)", "Sprite (1)", "Frame (3)"}));
+}
+
 TEST_F(TreeTest, CheckedRootBeforeTheParse_NewItemsComeUpChecked)
 {
     const std::string path = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());

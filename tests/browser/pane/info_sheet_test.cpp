@@ -6,11 +6,13 @@
 #include "swf/parse/swf_tag.h"
 
 #include "appui/input_box.h"
+#include "appui/wx_text.h"
 #include "appui/message_box.h"
 #include "modal_helpers.h"
 #include "ui_actions.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <numeric>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -76,6 +78,30 @@ TEST_F(InfoSheetTest, GeneralPage_ColumnsByKind_CopyJoinsCells)
     general->Model().ListFrameObjects(nullptr);
     general->ShowModel();
     EXPECT_EQ(list->GetColumnCount(), 6);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    Close();
+}
+
+// The General list of a whole movie's shapes fills at once: its rows are
+// read from the model as they come into sight.
+TEST_F(InfoSheetTest, GeneralPage_TensOfThousandsOfRows_ReadAsShown)
+{
+    CDlgInfoSheet* sheet = Open();
+    CDlgInfoGeneral* general = sheet->GetGeneralPage();
+    std::vector<std::unique_ptr<CSWFTag>> records;
+    std::vector<CSWFTag*> shapes;
+    for (uint16_t id = 1; id <= 50000; ++id) {
+        records.push_back(std::make_unique<CSWFTag>(id, 2, 0, 4096 + id, 30));
+        shapes.push_back(records.back().get());
+    }
+    general->Model().ListShapes(shapes);
+    general->ShowModel();
+    CInfoListCtrl* list = general->GetList();
+    EXPECT_TRUE(list->IsVirtual());
+    ASSERT_EQ(list->GetItemCount(), 50000);
+    EXPECT_EQ(list->GetItemText(49999, 0), kvx::ToWx(general->Model().Rows()[49999][0]));
+    EXPECT_GT(list->GetColumnWidth(0), 0);
+    general->ClearPage();
     EXPECT_EQ(list->GetItemCount(), 0);
     Close();
 }

@@ -205,8 +205,9 @@ TEST_F(ResourceBarTest, VideoAndProjectorRoots_GreyEveryEdit)
     EXPECT_EQ(pane->CreateContextMenu(PointOn(tree->GetRootItem())), nullptr);
 }
 
-// Every item the window shows has the model's text, image and check box.
-void ExpectViewFollowsModel(const kvx::CResourceTree& tree, const CResourceTreeView& view)
+// Every item the window shows has the model's text, image and check box;
+// an item's children come into the window all together.
+void ExpectViewFollowsModel(const kvx::CResourceTree& tree, CResourceTreeView& view)
 {
     size_t shown = 0;
     std::vector<kvx::TreeItemId> pending(tree.GetChildren(kvx::kNoItem));
@@ -219,6 +220,8 @@ void ExpectViewFollowsModel(const kvx::CResourceTree& tree, const CResourceTreeV
         EXPECT_EQ(view.GetCheckStateImage(viewItem), tree.GetCheckState(item));
         EXPECT_EQ(kvx::FromWx(view.GetItemText(viewItem)), tree.GetItemText(item));
         EXPECT_EQ(view.ModelItem(viewItem), item);
+        EXPECT_EQ(view.ItemHasChildren(viewItem), tree.HasChildren(item));
+        if (tree.HasChildren(item)) EXPECT_TRUE(view.ViewItem(tree.GetChildren(item).back()).IsOk());
         EXPECT_EQ(view.GetChildrenCount(viewItem, false), tree.GetChildren(item).size());
         ++shown;
         const auto& children = tree.GetChildren(item);
@@ -246,6 +249,37 @@ TEST_F(ResourceBarTest, TreeWindow_ShowsTheModelsIcons_AndExpandingTheRootParses
         view.Collapse(view.ViewItem(tree->GetRootItem()));
         EXPECT_EQ(tree->GetItemImage(tree->GetRootItem()), kvx::kImageClosedFolder);
     }
+}
+
+// A category's items come into the window when it opens: a parse of
+// thousands of shapes fills the tree window at once, and the Shape item
+// still shows that it can open.
+TEST_F(ResourceBarTest, TreeWindow_TakesACategorysItemsWhenItOpens)
+{
+    const test::ByteVector square = {0x48, 0x01, 0x90, 0x00, 0x64, 0x00, 0x01, 0x00, 0x0a, 0x14, 0x1e, 0x00, 0x10,
+                                     0x0c, 0x41, 0xdc, 0x64, 0x6e, 0xb2, 0x37, 0x27, 0x1b, 0xb3, 0x80, 0x00};
+    SwfFixtureBuilder movie;
+    for (uint16_t id = 1; id <= 3000; ++id) movie.Tag(2, Bytes().U16(id).Raw(square));
+    movie.ShowFrame().End();
+    ASSERT_TRUE(tree->OpenFile(Write("shapes.swf", movie.Fws()), false));
+    CResourceTreeView& view = *pane->GetTreeView();
+    const kvx::TreeItemId shapes = tree->GetCategoryItem(TreeCategory::Shape);
+    ASSERT_EQ(tree->GetChildren(shapes).size(), 3000u);
+    const wxTreeItemId shown = view.ViewItem(shapes);
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(view.ItemHasChildren(shown));
+    EXPECT_EQ(view.GetChildrenCount(shown, false), 0u);
+
+    view.Expand(shown);
+    EXPECT_TRUE(tree->IsExpanded(shapes));
+    EXPECT_EQ(view.GetChildrenCount(shown, false), 3000u);
+    const kvx::TreeItemId last = tree->GetChildren(shapes).back();
+    EXPECT_EQ(kvx::FromWx(view.GetItemText(view.ViewItem(last))), tree->GetItemText(last));
+
+    // Selecting an item the window does not hold yet brings it in.
+    view.Collapse(shown);
+    tree->SelectItem(tree->GetChildren(tree->GetCategoryItem(TreeCategory::Frame)).front());
+    EXPECT_EQ(view.ModelItem(view.GetSelection()), tree->GetSelection());
 }
 
 // A real click on the point of the tree window.

@@ -1,5 +1,6 @@
 // The preview area in a window: its fixed layout in each mode and the
 // player painting a movie through the player commands.
+#include "appui/progress_dialog.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "controls/ribbon_slider.h"
 #include "controls/thumbnail_list.h"
@@ -20,6 +21,8 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
 namespace kvx {
 
@@ -121,6 +124,43 @@ TEST_F(ChildViewTest, ThePlayerPaintsTheMovieAndZoomsByItsCommands)
     EXPECT_TRUE(view->OnPlayerCommand(kvx::kCmdShowAll));
     EXPECT_FALSE(view->GetPlayer().IsEnabled(kvx::kCmdZoomOut));
     EXPECT_FALSE(view->OnPlayerCommand(wxID_OPEN));
+}
+
+// A movie that takes more than a moment to read for the player is read on
+// a worker under a progress window that names it; its Cancel keeps the movie
+// that was playing.
+TEST_F(ChildViewTest, ALargeMovieLoadsUnderItsNamedProgress_CancelKeepsTheMovieBefore)
+{
+    const std::string square = (dir / "square.swf").string();
+    test::WriteFile(square, test::kit::MovingSquare());
+    const test::ByteVector body = {0x48, 0x01, 0x90, 0x00, 0x64, 0x00, 0x01, 0x00, 0x0a, 0x14, 0x1e, 0x00, 0x10,
+                                   0x0c, 0x41, 0xdc, 0x64, 0x6e, 0xb2, 0x37, 0x27, 0x1b, 0xb3, 0x80, 0x00};
+    test::SwfFixtureBuilder shapes;
+    for (uint16_t id = 1; id <= 50000; ++id) shapes.Tag(2, test::Bytes().U16(id).Raw(body));
+    shapes.ShowFrame().End();
+    const std::string large = (dir / "large.swf").string();
+    test::WriteFile(large, shapes.Fws());
+    view->ShowPlayerMode();
+    CPlayerView& player = *view->Player();
+    ASSERT_TRUE(player.ShowMovie(wxString::FromUTF8(square), {.left = 0, .right = 550, .top = 0, .bottom = 400}));
+
+    wxString shownText;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<CDlgProgress*>(window);
+            if (!progress || !progress->IsModal() || !shownText.empty()) continue;
+            look.Stop();
+            shownText = dynamic_cast<wxStaticText*>(progress->FindWindow(CDlgProgress::kTextId))->GetLabel();
+            wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+            test::ClickAt(*cancel, wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+            return;
+        }
+    });
+    look.Start(20);
+    EXPECT_FALSE(player.ShowMovie(wxString::FromUTF8(large), {.left = 0, .right = 550, .top = 0, .bottom = 400}));
+    EXPECT_EQ(shownText, "Loading: large.swf");
+    EXPECT_EQ(player.MoviePath(), wxString::FromUTF8(square));
 }
 
 TEST_F(ChildViewTest, ThePlayerBarPlaysPausesAndSeeksTheMovie)
