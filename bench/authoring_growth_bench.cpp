@@ -63,7 +63,7 @@ int main()
 {
     using namespace kvx;
     const test::ScratchDir folder;
-    Exports(folder, "fla, frames of motion", "zipped xfl, frames of motion", {125, 250, 500, 1000},
+    Exports(folder, "fla, frames of motion", "zipped xfl, frames of motion", {1000, 2000, 4000, 8000},
             [](int frames) { return bench::WrappingMotion(20, frames); });
     Exports(folder, "fla, distinct shapes", "zipped xfl, distinct shapes", {1000, 2000, 4000, 8000},
             [](int shapes) { return bench::ManyComplexShapes(shapes, 8); });

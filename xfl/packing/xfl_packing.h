@@ -53,8 +53,9 @@ struct XflPackingOptions {
 // ends in ".fla"); true when the archive holds the whole document. The
 // reasons of a failure are appended to `problems`; then nothing is written
 // at the target and the after-export action does not run. The class files
-// and the project file go beside the archive before it: when one of them
-// cannot be written, the archive is not either.
+// and the project file go beside the archive, and only with it: when one of
+// them cannot be written the archive is not either, and an archive that
+// cannot be written leaves none of them.
 bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, const std::string& targetPath,
                       const XflPackingOptions& options, std::vector<std::string>& problems);
 
