@@ -28,6 +28,7 @@ constexpr int kTintAlpha = 80;
 // A paint makes pictures for this long at most; the next paint, which it
 // asks for, makes more: the window answers in between.
 constexpr auto kPicturesPerPaint = std::chrono::milliseconds(60);
+constexpr int kSourceWaitMs = 100;
 constexpr int kCheckSide = 13;
 
 void DrawCheckBox(wxDC& dc, const wxPoint& at, bool checked)
@@ -62,6 +63,7 @@ bool ThumbnailList::Create(wxWindow* parent, wxWindowID id)
         return dc.GetTextExtent(kvx::ToWx(caption)).x;
     });
     bandTimer_.SetOwner(this);
+    sourceWait_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Refresh(false); });
     Bind(wxEVT_PAINT, &ThumbnailList::OnPaint, this);
     Bind(wxEVT_SIZE, &ThumbnailList::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &ThumbnailList::OnLeftDown, this);
@@ -178,6 +180,10 @@ const wxBitmap& ThumbnailList::Picture(int index)
     }
     if (const wxBitmap* placeholder = PlaceholderOfCategory(item.category)) return *placeholder;
     if (!source_) return picture;
+    if (!source_->CanRender()) {
+        if (!sourceWait_.IsRunning()) sourceWait_.StartOnce(kSourceWaitMs);
+        return picture;
+    }
     if (std::chrono::steady_clock::now() - paintStart_ > kPicturesPerPaint) {
         picturesLeft_ = true;
         return picture;

@@ -27,6 +27,9 @@ public:
     virtual void StoreThumbnail(const std::u16string& caption, const wxBitmap& picture) = 0;
     // A 96 by 96 picture of the item, or an invalid bitmap when none can be made.
     virtual wxBitmap RenderThumbnail(const ThumbnailItem& item) = 0;
+    // False while the source gets ready to render (off the window thread):
+    // the list asks again a little later.
+    virtual bool CanRender() { return true; }
 };
 
 // Sent to the list's parent. DELETE: Delete pressed with items selected.
@@ -101,6 +104,8 @@ private:
     bool picturesLeft_ = false;
     MouseTracker tracker_;
     wxTimer bandTimer_;
+    // Paints again when the source was not ready to render.
+    wxTimer sourceWait_;
     wxBitmap backBuffer_;
     wxFont font_;
 };

@@ -34,6 +34,7 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kParsing = 62145;    // "Parsing:"
+constexpr auto kPumpEvery = std::chrono::milliseconds(100);
 constexpr unsigned kExporting = 62144;  // "Exporting:"
 // The status bar's extended elements: file version, a separator, frame rate.
 constexpr int kFileVersionElement = 0;
@@ -83,8 +84,8 @@ bool CMainFrameTreeHost::RunParse(const std::function<bool()>& work, const std::
 }
 
 // From the parse's worker the reports only note the progress, which the
-// window thread shows (RunParse); on this thread the bar moves, and the
-// windows repaint, at each whole percent.
+// window thread shows (RunParse); on this thread the bar moves at each whole
+// percent, and the windows repaint.
 void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
 {
     if (!wxThread::IsMain()) {
@@ -97,9 +98,17 @@ void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
     if (!bar || frame_.IsClosing()) return;
     if (stage == 0) {
         bar->ShowProgress(kvx::ToWx(LoadString(kParsing)), value);
+        lastPump_ = std::chrono::steady_clock::now();
     } else if (stage == 1) {
         bar->SetProgressPos(value);
+        // Handing the windows their events disables and enables them all:
+        // a tenth of a second apart, not at each percent of a short fill.
+        if (std::chrono::steady_clock::now() - lastPump_ < kPumpEvery) {
+            bar->Update();
+            return;
+        }
         PumpWaitingMessages();
+        lastPump_ = std::chrono::steady_clock::now();
     } else {
         bar->HideProgress();
     }

@@ -9,6 +9,8 @@
 #include "appui/worker_progress.h"
 #include "browser/core/resource_tree_host.h"
 
+#include <chrono>
+
 namespace kvx {
 
 class CMainFrame;
@@ -45,6 +47,8 @@ private:
     kvx::ProgressThrottle parseThrottle_;
     // The parse's progress while it runs on its worker.
     kvx::WorkerProgress parseProgress_;
+    // When the windows last had their events during work on this thread.
+    std::chrono::steady_clock::time_point lastPump_;
     kvx::ProgressThrottle workerThrottle_;
 };
 

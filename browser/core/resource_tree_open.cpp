@@ -98,9 +98,13 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
     }
     if (ok) host_.SetLastLoadFile(path);
     else host_.ForgetLastLoadFile(path);
-    if (selectRootAfterOpen_ && root_ != kNoItem) SelectItem(root_);
-    // A failed file leaves no facts of the movie before it on show.
+    // A failed file leaves no facts of the movie before it on show. The new
+    // movie's name and facts show at once, while its preview is read.
     host_.ShowSwfProperties(ok ? GetSwfParser() : nullptr);
+    if (selectRootAfterOpen_ && root_ != kNoItem) {
+        if (views_) views_->SetCaption(CaptionPath(root_));
+        SelectItem(root_);
+    }
     return ok;
 }
 

@@ -10,6 +10,8 @@
 #include "swf/parse/swf_parse.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <wx/image.h>
 
 namespace kvx {
@@ -70,20 +72,43 @@ wxBitmap RenderPreviewMovie(const std::string& path)
 
 } // namespace
 
+// The current movie imported into a model of the list's own.
+struct MovieThumbnails::Import {
+    std::string path;
+    std::unique_ptr<zelDataKeeper> keeper;
+    std::unique_ptr<zelSprite> root;
+    Rect stage;
+    uint32_t background = kWhite;  // the movie's own
+
+    // Nothing to draw: a file that cannot be read.
+    explicit Import(std::string moviePath) : path(std::move(moviePath)) {}
+    Import(const CMySWFParse& movie, std::string moviePath) : path(std::move(moviePath)), stage(StageOf(movie))
+    {
+        ModelRun run(keeper);
+        // Fonts with their glyphs: a font's thumbnail draws them, a frame's its texts.
+        root = kvx::ImportSWF(movie, {.fontOutlines = true}).root;
+        if (movie.HasBackgroundColor()) background = movie.GetBackgroundColor();
+    }
+    ~Import()
+    {
+        // The timeline's objects go while their keeper is the current one.
+        if (!keeper) return;
+        ModelRun run(keeper);
+        root.reset();
+    }
+};
+
 MovieThumbnails::MovieThumbnails() = default;
 
 MovieThumbnails::~MovieThumbnails() { DropModel(); }
 
 void MovieThumbnails::DropModel()
 {
-    if (keeper_) {
-        // The timeline's objects go while their keeper is the current one.
-        ModelRun run(keeper_);
-        root_.reset();
-    }
-    keeper_.reset();
-    imported_ = nullptr;
-    importedPath_.clear();
+    // An import under way reads no movie of the window's, only its file: it
+    // is let finish here.
+    if (importing_.valid()) importing_.get();
+    importingPath_.clear();
+    imported_.reset();
 }
 
 void MovieThumbnails::Restart()
@@ -92,6 +117,34 @@ void MovieThumbnails::Restart()
     cache_.ResetThumbnailCache();
     cacheStarted_ = true;
     DropModel();
+}
+
+bool MovieThumbnails::CanRender()
+{
+    const CMySWFParse* movie = GetSwfParser();
+    const std::string& path = movie->GetSourcePath();
+    if (imported_ && imported_->path == path) return true;
+    if (importing_.valid() && importingPath_ == path) {
+        if (importing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        imported_ = importing_.get();
+        // A file that cannot be read draws nothing, and is not read again.
+        if (!imported_) imported_ = std::make_unique<Import>(path);
+        return true;
+    }
+    DropModel();
+    // A movie read from its file is read again on a worker, apart from the
+    // window's; one made from bytes is imported here.
+    if (path.empty()) {
+        imported_ = std::make_unique<Import>(*movie, path);
+        return true;
+    }
+    importingPath_ = path;
+    importing_ = std::async(std::launch::async, [path]() -> std::unique_ptr<Import> {
+        CMySWFParse own;
+        if (!own.ParseFile(path, false)) return nullptr;
+        return std::make_unique<Import>(own, path);
+    });
+    return false;
 }
 
 wxBitmap MovieThumbnails::FindThumbnail(const std::u16string& caption)
@@ -115,34 +168,25 @@ void MovieThumbnails::StoreThumbnail(const std::u16string& caption, const wxBitm
     cache_.StoreThumbnail(*cell, caption);
 }
 
-bool MovieThumbnails::ImportCurrentMovie()
-{
-    const CMySWFParse* movie = GetSwfParser();
-    if (!movie) return false;
-    if (movie == imported_ && movie->GetSourcePath() == importedPath_ && keeper_) return true;
-    DropModel();
-    ModelRun run(keeper_);
-    // Fonts with their glyphs: a font's thumbnail draws them, a frame's its texts.
-    kvx::ImportedMovie imported = kvx::ImportSWF(*movie, {.fontOutlines = true});
-    root_ = std::move(imported.root);
-    imported_ = movie;
-    importedPath_ = movie->GetSourcePath();
-    background_ = movie->HasBackgroundColor() ? movie->GetBackgroundColor() : kWhite;
-    return true;
-}
-
 wxBitmap MovieThumbnails::RenderThumbnail(const ThumbnailItem& item)
 {
     if (!item.sourceMovie.empty()) return RenderPreviewMovie(item.sourceMovie);
     const auto found = subjects_.find(item.data);
-    if (found == subjects_.end() || !ImportCurrentMovie()) return {};
+    if (found == subjects_.end()) return {};
+    // Asked without the list's CanRender first: the import is waited for.
+    if (!CanRender()) {
+        importing_.wait();
+        CanRender();
+    }
+    if (!imported_) return {};
     const Subject& subject = found->second;
-    ModelRun run(keeper_);
+    ModelRun run(imported_->keeper);
     // The preview's background once the user picked one, as the player shows it.
-    const uint32_t background = kvx::ChosenPlayerBackground().value_or(background_);
+    const uint32_t background = kvx::ChosenPlayerBackground().value_or(imported_->background);
     if (subject.frame >= 0) {
-        if (!root_) return {};
-        const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*root_, subject.frame, StageOf(*imported_), background);
+        if (!imported_->root) return {};
+        const std::unique_ptr<Bitmap32> stage =
+            RenderStageFrame(*imported_->root, subject.frame, imported_->stage, background);
         return stage ? FittedToSquare(ImageOf(*stage), background) : wxBitmap();
     }
     if (!subject.record) return {};

@@ -2,12 +2,14 @@
 // at 96 by 96 by the character renderer, an edited record from its preview
 // movie, kept by caption in the thumbnail cache file until the movie changes. The movie is imported
 // into a model of the list's own, so that the shape editor's and the
-// replacements' models are never touched.
+// replacements' models are never touched; the import reads the movie's file
+// on a worker thread, while the list shows its items without pictures.
 #pragma once
 
 #include "controls/thumbnail_list.h"
 #include "preview/core/thumbnail_cache.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,19 +47,20 @@ public:
     wxBitmap FindThumbnail(const std::u16string& caption) override;
     void StoreThumbnail(const std::u16string& caption, const wxBitmap& picture) override;
     wxBitmap RenderThumbnail(const ThumbnailItem& item) override;
+    // False while the current movie's import runs (it starts it when none does).
+    bool CanRender() override;
 
 private:
-    bool ImportCurrentMovie();
+    struct Import;
     void DropModel();
 
     std::unordered_map<int64_t, Subject> subjects_;
     kvx::ThumbnailCache cache_;
     bool cacheStarted_ = false;
-    std::unique_ptr<zelDataKeeper> keeper_;
-    std::unique_ptr<zelSprite> root_;
-    const CMySWFParse* imported_ = nullptr;
-    std::string importedPath_;
-    uint32_t background_ = 0xFFFFFF;  // the movie's own
+    // The import running, of the file at importingPath_.
+    std::future<std::unique_ptr<Import>> importing_;
+    std::string importingPath_;
+    std::unique_ptr<Import> imported_;
 };
 
 } // namespace kvx

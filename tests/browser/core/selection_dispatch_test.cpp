@@ -71,6 +71,36 @@ struct DispatchTest : ::testing::Test {
     CResourceTree tree{host};
 };
 
+// While an opened movie's preview is read, which can take long, its name is
+// in the caption and its facts in the status bar already.
+TEST_F(DispatchTest, Open_ShowsTheNewMoviesNameAndFacts_BeforeItsPreviewPlays)
+{
+    struct NotingViews : RecordingViews {
+        void PlayMovie(const std::string& path, const FramePixelRect& rect) override
+        {
+            captionAtPlay = caption;
+            factsAtPlay = host->shownVersions;
+            RecordingViews::PlayMovie(path, rect);
+        }
+        test::RecordingHost* host = nullptr;
+        std::u16string captionAtPlay;
+        std::vector<int> factsAtPlay;
+    } noting;
+    noting.host = &host;
+    tree.SetSelectionViews(&noting);
+    const std::string first = test::WriteMovie(scratch, "first.swf", TwoFrameMovie());
+    const std::string second = test::WriteMovie(scratch, "second.swf", TwoFrameMovie());
+    for (const std::string& path : {first, second}) {
+        host.shownVersions.clear();
+        ASSERT_TRUE(tree.OpenFile(path, true));
+        ASSERT_EQ(noting.played.size(), 1u);
+        noting.played.clear();
+        EXPECT_EQ(noting.captionAtPlay, TreeText(FileNamePart(path)));
+        EXPECT_EQ(noting.factsAtPlay, std::vector<int>{10});
+    }
+    tree.SetSelectionViews(&views);
+}
+
 TEST_F(DispatchTest, MainFrame_PlaysThatFrameAlone_OnTheMovieStage)
 {
     Open("movie.swf", TwoFrameMovie());

@@ -9,12 +9,15 @@
 #include "model/object/data_keeper.h"
 #include "support/fixtures.h"
 #include "support/movie_kit/movie_kit.h"
+#include "support/swf_fixture_builder.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 namespace kvx {
 
@@ -66,6 +69,42 @@ TEST(MovieThumbnails, DrawsRecordsInAModelOfItsOwn)
 }
 
 // A font's thumbnail draws its glyphs, as opening the font does.
+// A movie opened from its file is imported again on a worker, from the file:
+// the list is told to wait, and the window thread goes on meanwhile.
+TEST(MovieThumbnails, AMovieFromAFile_IsImportedOnAWorker)
+{
+    test::ScratchDir scratch;
+    const std::string path = (scratch.path() / "rectangle.swf").string();
+    test::WriteFile(path, test::kit::OneRectangle());
+    auto movie = std::make_unique<CMySWFParse>();
+    movie->SetSourcePath(path);
+    ASSERT_TRUE(movie->ParseFile(path, false));
+    const CSWFTag* shape = FirstShape(*movie);
+    ASSERT_NE(shape, nullptr);
+    SetSwfParser(std::move(movie));
+
+    MovieThumbnails pictures;
+    pictures.SetSubjects({{7, {shape, -1}}});
+    EXPECT_FALSE(pictures.CanRender());
+    bool ready = false;
+    for (int i = 0; i < 500 && !ready; ++i) {
+        ready = pictures.CanRender();
+        if (!ready) wxMilliSleep(10);
+    }
+    ASSERT_TRUE(ready);
+    ThumbnailItem item;
+    item.caption = u"shape 1";
+    item.data = 7;
+    EXPECT_TRUE(RedAtCentre(pictures.RenderThumbnail(item)));
+
+    // A file gone meanwhile draws nothing, and is not read again and again.
+    pictures.Restart();
+    std::filesystem::remove(path);
+    while (!pictures.CanRender()) wxMilliSleep(10);
+    EXPECT_FALSE(pictures.RenderThumbnail(item).IsOk());
+    SetSwfParser(nullptr);
+}
+
 TEST(MovieThumbnails, AFontDrawsItsGlyphs)
 {
     const test::kit::Movie bytes = test::kit::StaticTextWithFont();

@@ -53,6 +53,8 @@ TEST(ThumbnailScroll, TenThousandItems_ScrolledDownAndBack_EachDrawnOnceAndFewHe
         list->ScrollBy(page / 2);
         list->Update();
     }
+    // The pictures a paint left for the next ones.
+    test::PumpEvents();
     const size_t drawn = pictures.renders.size();
     EXPECT_GT(drawn, 500u);
     for (int step = 0; step < 25; ++step) {
