@@ -45,6 +45,11 @@ void CDlgProgress::OnCancel(wxCommandEvent&)
 {
     const bool first = !cancelled_.exchange(true);
     if (first && onCancel_) onCancel_();
+    if (keepOpenOnCancel_) {
+        if (wxWindow* button = FindWindow(wxID_CANCEL)) button->Disable();
+        SetText("Cancelling...");
+        return;
+    }
     if (IsModal())
         EndModal(wxID_CANCEL);
     else

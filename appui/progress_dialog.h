@@ -1,6 +1,7 @@
 // "Korvex": the general progress window, a text line above a bar and a
 // Cancel button. Cancel and Escape set the cancelled flag (read by the work
-// it shows, from any thread) and close it.
+// it shows, from any thread) and close it, or, for work that must end
+// first, only ask: the owner closes it when the work has ended.
 #pragma once
 
 #include "appui/kx_dialog.h"
@@ -29,6 +30,8 @@ public:
     const std::atomic<bool>& CancelledFlag() const { return cancelled_; }
     // Runs once when the user cancels, before the window closes.
     void SetOnCancel(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
+    // Cancel then only asks; the window says so and stays.
+    void KeepOpenOnCancel() { keepOpenOnCancel_ = true; }
 
 private:
     void OnCancel(wxCommandEvent& event);
@@ -37,6 +40,7 @@ private:
     wxGauge* progress_ = nullptr;
     std::atomic<bool> cancelled_{false};
     std::function<void()> onCancel_;
+    bool keepOpenOnCancel_ = false;
 };
 
 } // namespace kvx

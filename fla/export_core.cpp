@@ -81,8 +81,7 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
     }
     const ExportRun run(context_);
     // The document, its class files and project replace the old ones
-    // together; a failed export replaces none (a cancelled one keeps the
-    // class files it wrote).
+    // together; a failed, cancelled or stopped export leaves none of them.
     madeFolders_.clear();
     {
         FileReplaceBatch files;
@@ -92,11 +91,11 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
             // The model run and the document are released on the way out.
             result_ = Fail(kOutOfMemoryText);
         }
-        if (result_ != FlaExportResult::Failed && !files.Commit())
+        if (result_ == FlaExportResult::Exported && !files.Commit())
             result_ = Fail("cannot write the files of " + path + " (no old file was replaced)");
     }
     // The files not kept are gone with the batch; the folders made for them go too.
-    if (result_ == FlaExportResult::Failed || result_ == FlaExportResult::Stopped) RemoveEmptyFolders(madeFolders_);
+    if (result_ != FlaExportResult::Exported) RemoveEmptyFolders(madeFolders_);
     return result_ == FlaExportResult::Exported;
 }
 
@@ -116,8 +115,8 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     const SwfImportOptions importOptions{.keepDefaultNames = false,
                                          .glyphOutlines = options.convertStaticTextsToShapes,
                                          .imageForm = RecordImageForm::Pixels};
-    // The driver's cancel flag is read after the import: the import runs to its end.
-    ImportedMovie imported = importer(movie, importOptions, nullptr, std::move(library));
+    // A cancel stops the import too, so that it is not waited for.
+    ImportedMovie imported = importer(movie, importOptions, [this] { return context_.Cancelled(); }, std::move(library));
     context_.Progress(1, kImported);
     if (context_.Cancelled()) return FlaExportResult::Cancelled;
     if (!imported.root || !imported.complete) return Fail("the movie model could not be built: the import was stopped");
@@ -164,7 +163,8 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
 
     ClassFileWriter classes(context_, outputFolder_, project);
     const bool passDone = SecondPass(components, root, document, classes);
-    classes.WriteAs3Classes(movie);
+    // A cancelled export keeps none of its class files: no more are written.
+    if (!context_.Cancelled()) classes.WriteAs3Classes(movie);
     madeFolders_ = classes.MadeFolders();
     warnings_.insert(warnings_.end(), classes.Failures().begin(), classes.Failures().end());
     if (!passDone) return FlaExportResult::Failed;

@@ -2,6 +2,7 @@
 
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
+#include "xfl/packing/xfl_packing.h"
 
 namespace kvx {
 
@@ -23,6 +24,27 @@ bool CExportFLA::ExportMovie(const CSWFParse& movie, const std::string& target, 
     }
     RunAfterExportAction(target, settings_.exportedAction, actions);
     return true;
+}
+
+bool WriteSingleMovieDocument(ExportContext& context, const CSWFParse& movie, const std::string& target,
+                              const FlaExportSettings& settings, std::string& error)
+{
+    if (settings.versionIndex == kXflVersionIndex) {
+        XflPackingOptions packing;
+        packing.motionPrecision = settings.motionAnalysePrecision;
+        packing.generateGuideLine = settings.generateGuideLine != 0;
+        packing.createLibraryFolder = settings.createLibraryFolder != 0;
+        packing.convertStaticTextToShape = settings.convertStaticTextToShape != 0;
+        packing.convertMorphShapeToShapes = settings.convertMorphShapeToShapes != 0;
+        std::vector<std::string> problems;
+        const bool written = ExportMovieAsXfl(context, movie, target, packing, problems);
+        if (!problems.empty()) error = problems.front();
+        return written;
+    }
+    CExportFLA exporter(context, settings);
+    const bool written = exporter.ExportMovie(movie, target, nullptr);
+    error = exporter.Error();
+    return written;
 }
 
 } // namespace kvx

@@ -45,4 +45,14 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// The version choice of the zipped XFL document (CS5).
+inline constexpr int kXflVersionIndex = 5;
+
+// The document of the single-movie export for the settings: the binary FLA
+// document, or for the last version choice (CS5) the zipped XFL document,
+// with no after-export action. False, with the reason in `error` unless
+// the export was cancelled, when it was not written.
+bool WriteSingleMovieDocument(ExportContext& context, const CSWFParse& movie, const std::string& target,
+                              const FlaExportSettings& settings, std::string& error);
+
 } // namespace kvx

@@ -2,8 +2,10 @@
 
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/paths.h"
 #include "appui/message_box.h"
 #include "appui/message_dialog.h"
+#include "appui/progress_worker.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
 #include "export/core/batch_export_settings.h"
@@ -13,6 +15,7 @@
 #include "export/core/fla_export_settings.h"
 #include "export/pane/batch_progress_dialog.h"
 #include "export/pane/file_exists_dialog.h"
+#include "exportkit/export_context.h"
 
 #include <optional>
 #include <wx/msgdlg.h>
@@ -85,6 +88,17 @@ void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::
 {
     if (ShowMessageDialog(LoadLangText(caption).wc_str(), ToWx(text).wc_str(), LoadLangText(kOpenFolder).wc_str()))
         wxLaunchDefaultApplication(wxString::FromUTF8(folder));
+}
+
+void RunMovieExport(wxWindow* parent, ExportContext& context, const std::string& target,
+                    const std::function<void()>& write)
+{
+    constexpr unsigned kExporting = 62144;  // "Exporting:"
+    const wxString text = ToWx(LangString(kExporting)) + " " + wxString::FromUTF8(GetFileNameFromPath(target));
+    RunWithProgressWindow(parent, text, context.cancel, [&](const StageProgress& progress) {
+        context.progress = progress;
+        write();
+    });
 }
 
 } // namespace kvx

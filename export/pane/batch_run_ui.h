@@ -2,12 +2,13 @@
 // batch settings loaded and checked (a refused batch is told), the run in
 // the progress dialog with the worker's questions on the user-interface
 // thread, and the closing summary that offers to open the folder (which the
-// single-movie export dialogs offer too).
+// single-movie export dialogs offer too, after their export on a worker).
 #pragma once
 
 #include "export/core/batch_export_worker.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class wxWindow;
 namespace kvx {
 
 struct BatchExportSettings;
+struct ExportContext;
 
 // The batch pad's list as a run sees it: how many files it holds and the
 // files this run exports (all, or the selected ones).
@@ -49,5 +51,11 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
 void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder);
 // The text under the caption string, with "Open the folder", which opens it.
 void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::string& folder);
+
+// Runs `write` on a worker thread behind the progress window "Exporting:
+// <file name of target>", whose bar shows the context's progress and whose
+// Cancel sets the context's cancel flag; returns when the write has ended.
+void RunMovieExport(wxWindow* parent, ExportContext& context, const std::string& target,
+                    const std::function<void()>& write);
 
 } // namespace kvx

@@ -6,7 +6,6 @@
 #include "appcore/paths.h"
 #include "appui/message_box.h"
 #include "browser/core/resource_tree.h"
-#include "browser/core/resource_tree_host.h"
 #include "export/core/export_context_defaults.h"
 #include "export/core/html5_single_paths.h"
 #include "export/pane/batch_run_ui.h"
@@ -25,22 +24,19 @@ constexpr unsigned kFolderFailed = 50002;        // "Failed to create directory:
 
 } // namespace
 
-CDlgExportHTML5One::CDlgExportHTML5One(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host)
+CDlgExportHTML5One::CDlgExportHTML5One(wxWindow* parent, kvx::CResourceTree& tree)
     : CHtml5FolderDialog(parent, kHistorySection, kHistoryMax,
                          "Convert single SWF file to HTML 5 animation, allowing you to reuse Flash content on devices "
                          "without a Flash player (such as iPhones and iPads). The converted HTML 5 animation will be "
                          "saved in a sub-folder below the defined export path."),
-      dataFolder(kvx::GetApplicationFolder()), tree_(tree), host_(host)
+      dataFolder(kvx::GetApplicationFolder()), tree_(tree)
 {
 }
 
 void CDlgExportHTML5One::ExportToFolder(const std::string& folder)
 {
+    // The export reads the movie file itself: the tree need not read it first.
     const std::string movie = tree_.GetCurrentPath();
-    if (!tree_.IsParsed() && !tree_.OpenFile(movie, false)) {
-        EndModal(wxID_OK);
-        return;
-    }
     const std::string page = kvx::BuildHtml5TargetPath(folder, movie);
     if (page.empty()) {
         // Not closing in silence: the user learns why nothing was written.
@@ -65,14 +61,14 @@ void CDlgExportHTML5One::ExportTo(const std::string& page)
     kvx::ExportContext context;
     kvx::FillContextDefaults(context, dataFolder);
     context.summary = [](std::string_view) {};
-    context.progress = [this](int stage, int value) { host_.ReportExportProgress(stage, value); };
     const std::string movie = tree_.GetCurrentPath();
-    if (!kvx::ExportHtml5Movie(context, movie, page)) {
-        host_.ReportExportProgress(2, 0);
+    bool written = false;
+    RunMovieExport(this, context, page, [&] { written = kvx::ExportHtml5Movie(context, movie, page); });
+    if (context.Cancelled()) return;
+    if (!written) {
         MessageBoxFormatId(wxOK, kExportFailed, {movie});
         return;
     }
-    host_.ReportExportProgress(2, 0);
     kvx::OfferToOpenFolder(kHtml5ExportCaption, LangString(kAllExported), page.substr(0, page.rfind('/')));
 }
 

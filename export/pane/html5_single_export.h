@@ -9,7 +9,6 @@
 
 namespace kvx {
 class CResourceTree;
-class ResourceTreeHost;
 }
 
 namespace kvx {
@@ -20,18 +19,18 @@ public:
     static constexpr const char* kHistorySection = "HTML5\\Single";
     static constexpr int kHistoryMax = 5;
 
-    CDlgExportHTML5One(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host);
+    CDlgExportHTML5One(wxWindow* parent, kvx::CResourceTree& tree);
 
     // The data folder the writer takes "sprite.js" from; the program's by default.
     std::string dataFolder;
 
 private:
     void ExportToFolder(const std::string& folder) override;
-    // Writes the page; false when the user kept existing files.
+    // Writes the page on a worker behind the progress window; a cancelled
+    // export writes nothing and says nothing.
     void ExportTo(const std::string& page);
 
     kvx::CResourceTree& tree_;
-    kvx::ResourceTreeHost& host_;
 };
 
 } // namespace kvx

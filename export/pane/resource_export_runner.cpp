@@ -53,7 +53,7 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
             return;
         }
         if (command == CResourceBar::kExportHtml5) {
-            CDlgExportHTML5One dialog(&pane, *pane.GetResourceTree(), host);
+            CDlgExportHTML5One dialog(&pane, *pane.GetResourceTree());
             dialog.ShowModal();
             return;
         }

@@ -23,6 +23,7 @@
 #include "export/pane/wx_after_export_actions.h"
 #include "export/pane/export_configuration_dialog.h"
 #include "exportkit/export_context.h"
+#include "exportkit/movie_read.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 #include "web/flex/flex_export_task.h"
@@ -49,13 +50,11 @@ constexpr unsigned kRecommended = 31;    // " (Recommended)"
 constexpr unsigned kProjectExists = 274; // "FLEX project \"%s\" already exists. …"
 constexpr unsigned kMovieExportCaption = 34; // "Export FLA/FLEX"
 constexpr unsigned kExported = 148;      // "'%s' has been exported successfully."
-constexpr int kXflIndex = 5;
 
-void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx::ResourceTreeHost& host)
+void FillContext(kvx::ExportContext& context, const std::string& dataFolder)
 {
     kvx::FillContextDefaults(context, dataFolder);
     context.summary = [](std::string_view) {};
-    context.progress = [&host](int stage, int value) { host.ReportExportProgress(stage, value); };
 }
 
 // The Flex leg's questions, asked on this thread.
@@ -325,34 +324,26 @@ bool CSinglePrjExport::ExportFla()
             MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId, {question->path});
         if (answer != wxID_YES) return false;
     }
-    if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return true;
-    CMySWFParse* movie = GetSwfParser();
+    // The tree's movie when the tree has read it whole; else the worker reads
+    // the file itself, as the command line does, and the tree stays as it is.
+    const CMySWFParse* parsed = tree_.IsParsed() ? GetSwfParser() : nullptr;
     kvx::ExportContext context;
-    FillContext(context, dataFolder, host_);
-    WxAfterExportActions actions;
+    FillContext(context, dataFolder);
     bool written = false;
     std::string error;
-    if (settings.versionIndex == kXflIndex) {
-        kvx::XflPackingOptions packing;
-        packing.motionPrecision = settings.motionAnalysePrecision;
-        packing.generateGuideLine = settings.generateGuideLine != 0;
-        packing.createLibraryFolder = settings.createLibraryFolder != 0;
-        packing.convertStaticTextToShape = settings.convertStaticTextToShape != 0;
-        packing.convertMorphShapeToShapes = settings.convertMorphShapeToShapes != 0;
-        packing.exportedAction = settings.exportedAction;
-        packing.actions = &actions;
-        std::vector<std::string> problems;
-        written = kvx::ExportMovieAsXfl(context, *movie, target, packing, problems);
-        if (!problems.empty()) error = problems.front();
-    } else {
-        settings.exportedAction = 1;
-        kvx::CExportFLA exporter(context, settings);
-        written = exporter.ExportMovie(*movie, target, &actions);
-        error = exporter.Error();
+    if (settings.versionIndex != kvx::kXflVersionIndex) settings.exportedAction = 1;
+    RunMovieExport(this, context, target, [&] {
+        CMySWFParse read;
+        if (!parsed && !kvx::ReadMovieForExport(read, sourcePath_, context, error)) return;
+        written = kvx::WriteSingleMovieDocument(context, parsed ? *parsed : read, target, settings, error);
+    });
+    // A failure is said, never left for the user to find; a cancel is the user's own.
+    if (written) {
+        WxAfterExportActions actions;
+        kvx::RunAfterExportAction(target, settings.exportedAction, &actions);
+    } else if (!context.Cancelled() && !error.empty()) {
+        kvx::AppMessageBox(NativeUtf8ToWide(target + ":\n" + error), wxOK | wxICON_ERROR);
     }
-    host_.ReportExportProgress(2, 0);
-    // A failure is said, never left for the user to find.
-    if (!written && !error.empty()) kvx::AppMessageBox(NativeUtf8ToWide(target + ":\n" + error), wxOK | wxICON_ERROR);
     RememberFolder();
     return true;
 }

@@ -260,7 +260,7 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
     EXPECT_FALSE(fs::exists(Document().parent_path() / "com"));
     EXPECT_EQ(reports.back(), Report(1, 40));
 
-    // Cancelled in the second pass: the class files are still written.
+    // Cancelled in the second pass: no class file is left either.
     context.cancel = false;
     reports.clear();
     auto late = Driver([](kvx::ImportedMovie&) {
@@ -272,7 +272,7 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
     EXPECT_FALSE(late->ExportFla(movie, Document().string()));
     EXPECT_EQ(late->Result(), kvx::FlaExportResult::Cancelled);
     EXPECT_FALSE(fs::exists(Document()));
-    EXPECT_TRUE(fs::exists(Document().parent_path() / "com" / "example" / "Main.as"));
+    EXPECT_FALSE(fs::exists(Document().parent_path() / "com"));
     EXPECT_EQ(reports.back(), Report(1, 66));
 
     // A batch's stop in the second pass: stopped, not exported, no document.
@@ -286,6 +286,7 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
     EXPECT_FALSE(stopped->ExportFla(movie, Document().string()));
     EXPECT_EQ(stopped->Result(), kvx::FlaExportResult::Stopped);
     EXPECT_FALSE(fs::exists(Document()));
+    EXPECT_FALSE(fs::exists(Document().parent_path() / "com"));
 }
 
 TEST_F(FlaDriver, UnwritableFolderIsAFailureWithAReason)

@@ -11,6 +11,8 @@ namespace test {
 
 // Queues `action` for the next modal dialog; it waits for the dialog for a
 // bounded number of event-loop rounds and fails the test when none comes.
+// A progress window is never that dialog: while one is up, its work is
+// waited for.
 void WhenModalShows(std::function<void(wxDialog& dialog)> action);
 
 // The same for a dialog shown while `above` is still modal (a question

@@ -1,6 +1,7 @@
 #include "web/html5/html5_writer.h"
 
 #include "exportkit/export_context.h"
+#include "exportkit/movie_read.h"
 #include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
@@ -73,9 +74,10 @@ bool CHtml5Writer::BuildMovieHeader(const CSWFParse& movie, Json::Value& root)
     // Fonts keep one outline per glyph, which the font definitions write.
     options.glyphOutlines = true;
     options.keepDefaultNames = false;
-    ImportedMovie imported = ImportSWF(movie, options, nullptr, std::move(library));
+    ImportedMovie imported = ImportSWF(movie, options, [this] { return context_.Cancelled(); }, std::move(library));
     library_ = imported.library;
     placedCopies_ = std::move(imported.placedCopies);
+    if (context_.Cancelled()) return false;
 
     root_ = &root;
     idCounter_ = 1;
@@ -143,10 +145,13 @@ bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline
     for (size_t k = 1; k <= n; ++k) {
         if (withProgress) context_.Progress(1, int(100 * k / n));
         context_.KeepAlive();
+        if (context_.Cancelled()) return false;
         BuildDefinition(movie, *definitions[k - 1], root);
     }
     Json::Value main(Json::objectValue);
     BuildDisplayList(main, timeline, movie, displayRect);
+    // A cancelled page is not written.
+    if (context_.Cancelled()) return false;
     root["MainFrame"] = main;
     morphs_.clear();
     root_ = nullptr;
@@ -157,8 +162,8 @@ bool CHtml5Writer::BuildMovieDocument(const std::string& swfPath, const std::str
                                       const std::string& scriptName)
 {
     CSWFParse movie;
-    if (!movie.ParseFile(swfPath, false) || !movie.GetRoot()) {
-        warnings_.push_back("cannot read " + swfPath + ": " + movie.GetLoadError());
+    if (std::string why; !ReadMovieForExport(movie, swfPath, context_, why)) {
+        warnings_.push_back("cannot read " + swfPath + ": " + why);
         return false;
     }
     pageWidth_ = movie.GetStageWidth();

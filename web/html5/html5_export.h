@@ -16,7 +16,8 @@ class CSWFTag;
 struct ExportContext;
 
 // An empty page path takes the movie's path with ".html" for its extension.
-// Warnings get what went wrong without stopping the page.
+// Warnings get what went wrong without stopping the page. The context's
+// cancel flag ends the export with false and no file written.
 bool ExportHtml5Movie(const ExportContext& context, const std::string& swfPath, const std::string& htmlPath,
                       std::vector<std::string>* warnings = nullptr);
 // False, nothing written, for an empty page path or a record that is no

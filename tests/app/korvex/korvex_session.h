@@ -57,6 +57,9 @@ public:
     // What xprop says of a property of a window.
     std::string WindowProperty(const std::string& id, const std::string& property) const;
     const std::filesystem::path& DataFolder() const { return data_; }
+    const std::filesystem::path& HomeFolder() const { return home_; }
+    // ":<n>" of the session's display.
+    const std::string& DisplayName() const { return display_.Name(); }
     std::filesystem::path ProfilePath() const;
     // Writes the profile file the program will read.
     void WriteProfile(const std::string& text) const;

@@ -187,7 +187,7 @@ TEST_F(MovieExportDialogTest, Html5_WritesThePageAndScriptIntoTheMovieFolder_And
     const fs::path out = scratch / "out";
     fs::create_directories(out);
     for (const bool again : {false, true}) {
-        CDlgExportHTML5One dialog(nullptr, tree, host);
+        CDlgExportHTML5One dialog(nullptr, tree);
         dialog.dataFolder = KORVEX_RESOURCES;
         test::WhenModalShows([&](wxDialog& shown) {
             PathBox(shown, CDlgExportHTML5One::kPathBox).SetValue(wxString::FromUTF8(out.string() + "/"));

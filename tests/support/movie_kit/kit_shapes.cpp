@@ -87,6 +87,18 @@ Movie OneRectangle()
     return PlacedOnce(writer, AddRectangle(writer, 2000, 1000, FColor(255, 0, 0)), 1000, 1000);
 }
 
+Movie ManyRectangles(int count)
+{
+    FMovieWriter writer;
+    for (int i = 0; i < count; ++i) {
+        const uint16_t id = AddRectangle(writer, 200 + 20 * (i % 50), 200 + 20 * (i % 37),
+                                         FColor(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)));
+        writer.AddTag(Place(uint16_t(i + 1), id, Translation(i * 37 % 10000, i * 53 % 7000)));
+    }
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
+
 Movie LinearMotion()
 {
     return Motion([](int frame) { return 200 * frame; }, [](int frame) { return 100 * frame; });

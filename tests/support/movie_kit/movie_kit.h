@@ -15,6 +15,9 @@ using Movie = std::vector<uint8_t>;
 
 // A red 100 x 50 pixel rectangle placed once.
 Movie OneRectangle();
+// `count` rectangles of different sizes and colours, each placed once on
+// the first frame: a library as large as a test needs (not in AllMovies).
+Movie ManyRectangles(int count);
 // A red 20 x 20 pixel square at (50 + 100 n, 190) pixels on frame n of three.
 Movie MovingSquare();
 // A sprite moving the rectangle along a line over 10 frames.

@@ -88,6 +88,19 @@ TEST(Html5Page, MovieThatDoesNotReadWritesNothingAndPrintsZero)
     EXPECT_FALSE(std::filesystem::exists(page.path.parent_path() / "sprite.js"));
 }
 
+TEST(Html5Page, CancelledExportWritesNeitherPageNorPlayer)
+{
+    // Before the import, and after the first of the movie's definitions.
+    for (const int stage : {0, 1}) {
+        const ScratchDir folder;
+        const auto page = ExportPage(folder, test::kit::LinearMotion(), "// player\n", stage);
+        EXPECT_FALSE(page.exported) << stage;
+        EXPECT_FALSE(std::filesystem::exists(page.path)) << stage;
+        EXPECT_FALSE(std::filesystem::exists(page.path.parent_path() / "sprite.js")) << stage;
+        EXPECT_NE(page.progress.back().first, 2) << stage;
+    }
+}
+
 TEST(Html5Page, SpritePageWithoutPathWritesNothing)
 {
     const ScratchDir folder;

@@ -133,7 +133,7 @@ std::string DataText(const std::string& page)
     return page.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string& playerScript)
+Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string& playerScript, int cancelAtStage)
 {
     const std::filesystem::path swf = folder / "movie.swf";
     std::ofstream(swf, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
@@ -144,7 +144,10 @@ Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string&
     kvx::ExportContext context;
     context.dataFolder = (folder / "data").string();
     context.summary = [&](std::string_view line) { page.summary += line; };
-    context.progress = [&](int stage, int value) { page.progress.emplace_back(stage, value); };
+    context.progress = [&](int stage, int value) {
+        page.progress.emplace_back(stage, value);
+        if (stage == cancelAtStage) context.cancel = true;
+    };
     page.path = folder / "out" / "movie.html";
     page.exported = kvx::ExportHtml5Movie(context, swf.string(), page.path.string());
     if (!std::filesystem::exists(page.path)) return page;

@@ -50,8 +50,10 @@ struct Page {
 };
 
 // Writes the movie into the folder, exports it with a player script of
-// `playerScript` in a data folder there, and reads the page back.
-Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string& playerScript = "// player\n");
+// `playerScript` in a data folder there, and reads the page back. With
+// `cancelAtStage`, the first report of that stage cancels the export.
+Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string& playerScript = "// player\n",
+                int cancelAtStage = -1);
 // The text between "var data =" and the next "</script>".
 std::string DataText(const std::string& page);
 

@@ -1,0 +1,144 @@
+// The single-movie exports as a user runs them: the key, the export dialog's
+// OK, then the progress window, while a window manager's pings go on.
+#include "korvex_session.h"
+
+#include "support/movie_kit/movie_kit.h"
+#include "support/window_ping_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace kvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::KorvexSession;
+
+// Enough shapes that the export lasts seconds in the test build.
+constexpr int kShapes = 6000;
+constexpr char kMovieTitle[] = "shapes.swf - Korvex";
+constexpr char kProgressTitle[] = "Korvex";
+// As long as the window may stand still before a desktop calls it hung.
+constexpr auto kLongestStill = 250ms;
+
+struct ExportCase {
+    const char* key;
+    const char* dialogTitle;
+    // The file the export writes, below the home folder.
+    fs::path written;
+};
+
+// The files below the home folder, but for the program's settings and state.
+std::set<fs::path> UserFiles(const fs::path& home)
+{
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_directory() && it->path().filename().string().starts_with(".")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) files.insert(fs::relative(it->path(), home));
+    }
+    return files;
+}
+
+std::optional<test::ShownWindow> FindWindow(const KorvexSession& session, const std::string& title)
+{
+    for (const test::ShownWindow& window : session.ShownWindows())
+        if (window.name == title) return window;
+    return std::nullopt;
+}
+
+bool WaitForWindow(const KorvexSession& session, const std::string& title, bool shown,
+                   std::chrono::milliseconds timeout = 120s)
+{
+    return test::WaitUntil([&] { return FindWindow(session, title).has_value() == shown; }, timeout);
+}
+
+class KorvexExport : public ::testing::TestWithParam<ExportCase> {
+protected:
+    void SetUp() override
+    {
+        if (!session.HasDisplay() || !session.HasWindowManager()) GTEST_SKIP() << "no Xvfb or window manager";
+        movie = session.HomeFolder() / "movies" / "shapes.swf";
+        fs::create_directories(movie.parent_path());
+        const test::kit::Movie bytes = test::kit::ManyRectangles(kShapes);
+        std::ofstream(movie, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        session.WriteProfile("[AppRun]\n\"NoFirst-Run\"=int:1\n[Options\\General]\n\"Browse Without Parsing\"=int:0\n");
+        session.Start({movie.string()});
+        ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+        ASSERT_TRUE(WaitForWindow(session, kMovieTitle, true)) << session.Output();
+        mainWindow = FindWindow(session, kMovieTitle)->id;
+    }
+
+    // Opens the export dialog with the case's key and starts the export with
+    // its OK; the probe pings the main window from then on.
+    std::unique_ptr<test::WindowPingProbe> StartExport(const ExportCase& c)
+    {
+        // A key pressed while the window is disabled for the movie's parse
+        // is lost: pressed again until the dialog comes.
+        bool opened = false;
+        for (int i = 0; i < 10 && !opened; ++i) {
+            EXPECT_TRUE(session.Xdotool({"windowactivate", "--sync", mainWindow, "key", c.key}));
+            opened = WaitForWindow(session, c.dialogTitle, true, 10s);
+        }
+        EXPECT_TRUE(opened) << c.key;
+        auto probe = std::make_unique<test::WindowPingProbe>(session.DisplayName(), mainWindow);
+        EXPECT_TRUE(probe->Started());
+        EXPECT_TRUE(session.Xdotool({"key", "Return"}));
+        EXPECT_TRUE(WaitForWindow(session, kProgressTitle, true)) << c.key;
+        return probe;
+    }
+
+    KorvexSession session{KorvexSession::Desktop::WindowManager};
+    fs::path movie;
+    std::string mainWindow;
+};
+
+TEST_P(KorvexExport, RunsBehindAMovingProgressWindow_TheWindowAnswers_AndCancelLeavesNoFile)
+{
+    const ExportCase& c = GetParam();
+    const std::string name = c.key;
+
+    // Cancelled with Escape: the progress window goes, and no file is left.
+    const std::set<fs::path> before = UserFiles(session.HomeFolder());
+    auto probe = StartExport(c);
+    EXPECT_TRUE(session.Screenshot("export-" + name + "-progress.png"));
+    EXPECT_TRUE(session.Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(WaitForWindow(session, kProgressTitle, false));
+    probe->Stop();
+    EXPECT_LT(probe->LongestWait(), kLongestStill) << c.key << " cancelled";
+    EXPECT_GT(probe->Answered(), 0);
+    EXPECT_TRUE(WaitForWindow(session, c.dialogTitle, false));
+    EXPECT_EQ(UserFiles(session.HomeFolder()), before) << c.key;
+
+    // Run to its end: the bar moves while the window keeps answering.
+    probe = StartExport(c);
+    EXPECT_TRUE(WaitForWindow(session, kProgressTitle, false));
+    probe->Stop();
+    EXPECT_LT(probe->LongestWait(), kLongestStill) << c.key;
+    EXPECT_TRUE(fs::exists(session.HomeFolder() / c.written)) << c.written;
+    // The message that says so, then the export dialog, close.
+    EXPECT_TRUE(session.WaitForStillScreen());
+    EXPECT_TRUE(session.Screenshot("export-" + name + "-done.png"));
+    EXPECT_TRUE(session.Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(WaitForWindow(session, c.dialogTitle, false));
+
+    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KorvexExport,
+                         ::testing::Values(ExportCase{"F4", "Export FLA/FLEX", "shapes/~shapes.fla"},
+                                           ExportCase{"F7", "Export HTML5", "shapes/shapes.html"}),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+} // namespace
+
+} // namespace kvx
