@@ -22,8 +22,9 @@ inline constexpr int64_t kPoolsDisagree = -2;
 // not lead back out of it: the function returns.
 std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code, uint32_t length);
 
-// Keeps a pool vector that a walk in address order uses the pool each
-// action reads, parking the others so that a switch back costs no reading.
+// Switches a pool vector, as a walk in address order meets each action, to
+// the pool that action reads; the others wait parked, so a switch back
+// reads nothing again.
 class ConstantPoolSelector {
 public:
     // Fills the pool with the strings of the ConstantPool at the offset.
