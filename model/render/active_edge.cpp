@@ -1,20 +1,8 @@
 #include "model/render/active_edge.h"
 
-#include <algorithm>
-
 namespace kvx {
 
-namespace {
-
-// Curves far outside the target overshoot; x stays where lists can hold it.
-constexpr int64_t kFarX = int64_t(1) << 20;
-
-int32_t RoundX(int64_t position)
-{
-    return int32_t(std::clamp<int64_t>((position + 0x8000) >> 16, -kFarX, kFarX));
-}
-
-void StepCurve(ActiveEdge& e, int32_t y)
+void StepActiveCurve(ActiveEdge& e, int32_t y)
 {
     const int64_t target = int64_t(y) << 16;
     while (e.positionY < target && e.remaining >= 0) {
@@ -24,10 +12,8 @@ void StepCurve(ActiveEdge& e, int32_t y)
         e.dx += e.ddx;
         --e.remaining;
     }
-    e.x = RoundX(e.positionX);
+    e.x = RoundActiveX(e.positionX);
 }
-
-} // namespace
 
 void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
 {
@@ -41,7 +27,7 @@ void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
     if (e.straight) {
         a.slope = (int64_t(e.x1 - e.x0) << 16) / height;
         a.positionX = (int64_t(e.x0) << 16) + a.slope * (y - e.y0);
-        a.x = RoundX(a.positionX);
+        a.x = RoundActiveX(a.positionX);
         return;
     }
     const int64_t ax = 2 * (int64_t(e.cx) - e.x0), bx = int64_t(e.x1) - 2 * e.cx + e.x0;
@@ -57,17 +43,7 @@ void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
     a.positionY = int64_t(e.y0) << 16;
     a.remaining = steps;
     a.x = e.x0;
-    StepCurve(a, y);
-}
-
-void StepActiveEdge(ActiveEdge& a, int32_t y)
-{
-    if (a.straight) {
-        a.positionX += a.slope;
-        a.x = RoundX(a.positionX);
-    } else {
-        StepCurve(a, y);
-    }
+    StepActiveCurve(a, y);
 }
 
 } // namespace kvx

@@ -1,5 +1,5 @@
-// An edge crossing the current sub-row, in the rasteriser's list of active
-// edges (ascending x).
+// An edge crossing the current sub-row, in the rasteriser's table of active
+// edges.
 #pragma once
 
 #include "model/render/raster_types.h"
@@ -10,8 +10,6 @@ namespace kvx {
 
 struct ActiveEdge {
     // What every sub-row's walk touches comes first, in one cache line.
-    ActiveEdge* next = nullptr;
-    ActiveEdge* previous = nullptr;
     // Quarter-pixel x on the current sub-row; the edge is active while y < endY.
     int32_t x = 0;
     int32_t endY = 0;
@@ -32,7 +30,25 @@ struct ActiveEdge {
 // Starts the edge at sub-row y (y0 <= y < y1), stepped there at once when
 // it starts above.
 void StartActiveEdge(ActiveEdge& active, const RasterEdge& edge, int32_t y);
-// Moves the edge to sub-row y (below its current one).
-void StepActiveEdge(ActiveEdge& active, int32_t y);
+// Moves a curve to sub-row y (below its current one).
+void StepActiveCurve(ActiveEdge& active, int32_t y);
+
+// Curves far outside the target overshoot; x stays where lists can hold it.
+inline constexpr int64_t kFarX = int64_t(1) << 20;
+
+inline int32_t RoundActiveX(int64_t position)
+{
+    const int64_t x = (position + 0x8000) >> 16;
+    return int32_t(x < -kFarX ? -kFarX : x > kFarX ? kFarX : x);
+}
+
+// Moves the edge to sub-row y (below its current one); lines step in place,
+// as every sub-row steps every active edge.
+inline void StepActiveEdge(ActiveEdge& active, int32_t y)
+{
+    if (!active.straight) return StepActiveCurve(active, y);
+    active.positionX += active.slope;
+    active.x = RoundActiveX(active.positionX);
+}
 
 } // namespace kvx

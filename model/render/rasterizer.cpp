@@ -13,32 +13,15 @@ namespace kvx {
 
 namespace {
 
-// Stable: of edges at one x, the earlier stays first.
-ActiveEdge* MergeByX(ActiveEdge* a, ActiveEdge* b)
+// Keys order edges by x, then by their slot in the table.
+uint64_t EdgeKey(int32_t x, size_t slot)
 {
-    ActiveEdge head;
-    ActiveEdge* tail = &head;
-    while (a && b) {
-        ActiveEdge*& from = b->x < a->x ? b : a;
-        tail->next = from;
-        tail = from;
-        from = from->next;
-    }
-    tail->next = a ? a : b;
-    return head.next;
+    return uint64_t(uint32_t(x) ^ 0x80000000u) << 32 | uint32_t(slot);
 }
 
-ActiveEdge* SortByX(ActiveEdge* list)
+size_t SlotOf(uint64_t key)
 {
-    if (!list || !list->next) return list;
-    ActiveEdge *slow = list, *fast = list->next;
-    while (fast && fast->next) {
-        slow = slow->next;
-        fast = fast->next->next;
-    }
-    ActiveEdge* second = slow->next;
-    slow->next = nullptr;
-    return MergeByX(SortByX(list), SortByX(second));
+    return size_t(uint32_t(key));
 }
 
 void PrepareFill(ColorRecord* record)
@@ -49,7 +32,7 @@ void PrepareFill(ColorRecord* record)
 } // namespace
 
 Rasterizer::Rasterizer(RasterMemory& memory)
-    : memory_(memory), edgePool_(memory, sizeof(ActiveEdge), 64), runPool_(memory, sizeof(CoverageRun), 128),
+    : memory_(memory), runPool_(memory, sizeof(CoverageRun), 128),
       rampPool_(memory, kRampEntries * sizeof(uint32_t), 16), tablePool_(memory, kColourTableBytes, 8)
 {
     SharedRasterTables();
@@ -124,8 +107,8 @@ void Rasterizer::Paint()
     row_.readDestination = readDestination_;
     for (int32_t y = qTop_; y < qBottom_; ++y) {
         // Past the last edge nothing more can paint.
-        if ((y & 3) == 0 && !active_ && pending_ == 0) break;
-        ActiveEdge* fresh = ActivateBucket(y);
+        if ((y & 3) == 0 && activeCount_ == 0 && pending_ == 0) break;
+        const size_t fresh = ActivateBucket(y);
         StartSubRow(y);
         WalkSubRow(y, fresh);
         if ((y & 3) == 3) ResolveRow(y >> 2);
@@ -148,7 +131,7 @@ void Rasterizer::Free()
     bucketCapacity_ = 0;
     bucketsReady_ = false;
     pending_ = 0;
-    edgePool_.Clear();
+    ReleaseEdgeTables();
     runPool_.Clear();
     rampPool_.Clear();
     tablePool_.Clear();
@@ -174,63 +157,97 @@ void Rasterizer::ReleaseColourTable(uint8_t* table)
     if (table) tablePool_.Put(table);
 }
 
-ActiveEdge* Rasterizer::ActivateBucket(int32_t y)
+size_t Rasterizer::ActivateBucket(int32_t y)
 {
     RasterEdge*& bucket = buckets_[y - qTop_];
-    ActiveEdge* fresh = nullptr;
+    size_t fresh = 0;
     for (RasterEdge* e = bucket; e; e = e->bucketNext) {
         --pending_;
-        void* block = edgePool_.Get();
-        if (!block) continue;  // without memory the edge is not drawn
-        auto* a = new (block) ActiveEdge();
-        StartActiveEdge(*a, *e, y);
-        PrepareFill(a->fill0);
-        PrepareFill(a->fill1);
-        a->next = fresh;
-        fresh = a;
+        const size_t slot = activeCount_ + fresh;
+        if (!ReserveEdges(slot + 1)) continue;  // without memory the edge is not drawn
+        ActiveEdge& a = active_[slot];
+        a = ActiveEdge();
+        StartActiveEdge(a, *e, y);
+        PrepareFill(a.fill0);
+        PrepareFill(a.fill1);
+        freshKeys_[fresh++] = EdgeKey(a.x, slot);
     }
     bucket = nullptr;
-    return SortByX(fresh);
+    std::sort(freshKeys_, freshKeys_ + fresh);
+    return fresh;
 }
 
-void Rasterizer::WalkSubRow(int32_t y, ActiveEdge* fresh)
+bool Rasterizer::ReserveEdges(size_t count)
+{
+    if (count <= edgeCapacity_) return true;
+    const size_t capacity = std::max<size_t>({count, 2 * edgeCapacity_, 64});
+    const size_t edgeBytes = capacity * sizeof(ActiveEdge), keyBytes = capacity * sizeof(uint64_t);
+    auto* active = static_cast<ActiveEdge*>(memory_.Allocate(edgeBytes));
+    auto* stepped = static_cast<ActiveEdge*>(memory_.Allocate(edgeBytes));
+    auto* activeKeys = static_cast<uint64_t*>(memory_.Allocate(keyBytes));
+    auto* steppedKeys = static_cast<uint64_t*>(memory_.Allocate(keyBytes));
+    auto* freshKeys = static_cast<uint64_t*>(memory_.Allocate(keyBytes));
+    if (!active || !stepped || !activeKeys || !steppedKeys || !freshKeys) {
+        for (void* block : {static_cast<void*>(active), static_cast<void*>(stepped), static_cast<void*>(activeKeys),
+                            static_cast<void*>(steppedKeys), static_cast<void*>(freshKeys)})
+            if (block) memory_.Release(block);
+        return false;
+    }
+    // What the tables hold so far: the active edges and their keys, and the
+    // bucket's edges and keys being started after them.
+    const size_t used = std::min(count - 1, edgeCapacity_);
+    std::copy(active_, active_ + used, active);
+    std::copy(activeKeys_, activeKeys_ + activeCount_, activeKeys);
+    if (used > activeCount_) std::copy(freshKeys_, freshKeys_ + (used - activeCount_), freshKeys);
+    ReleaseEdgeTables();
+    active_ = active;
+    stepped_ = stepped;
+    activeKeys_ = activeKeys;
+    steppedKeys_ = steppedKeys;
+    freshKeys_ = freshKeys;
+    edgeCapacity_ = capacity;
+    return true;
+}
+
+void Rasterizer::WalkSubRow(int32_t y, size_t fresh)
 {
     // The active edges and the new ones are each in x order: their rules are
     // applied in one merged walk from left to right. Each edge stepped to
-    // the next sub-row joins the next list, kept in order as it grows by
-    // moving the edge left past those strictly right of it.
-    ActiveEdge* old = active_;
-    ActiveEdge* tail = nullptr;
-    active_ = nullptr;
-    while (old || fresh) {
-        ActiveEdge*& from = !old || (fresh && fresh->x < old->x) ? fresh : old;
-        ActiveEdge* e = from;
-        from = from->next;
-        ApplyRule(*e);
-        if (y + 1 >= e->endY) {
-            edgePool_.Put(e);
-            continue;
-        }
-        StepActiveEdge(*e, y + 1);
-        ActiveEdge* before = tail;
-        while (before && before->x > e->x) before = before->previous;
-        e->previous = before;
-        e->next = before ? before->next : active_;
-        (before ? before->next : active_) = e;
-        if (e->next)
-            e->next->previous = e;
-        else
-            tail = e;
+    // the next sub-row is copied to the next table in the walk's order, and
+    // its key joins the next keys, kept in order as they grow by moving the
+    // key left past those strictly right of it.
+    size_t old = 0, added = 0, count = 0;
+    while (old < activeCount_ || added < fresh) {
+        const bool takeOld = added == fresh || (old < activeCount_ && activeKeys_[old] < freshKeys_[added]);
+        const ActiveEdge& e = active_[SlotOf(takeOld ? activeKeys_[old++] : freshKeys_[added++])];
+        ApplyRule(e);
+        if (y + 1 >= e.endY) continue;
+        ActiveEdge& next = stepped_[count];
+        next = e;
+        StepActiveEdge(next, y + 1);
+        const uint64_t key = EdgeKey(next.x, count);
+        size_t at = count++;
+        for (; at > 0 && steppedKeys_[at - 1] > key; --at) steppedKeys_[at] = steppedKeys_[at - 1];
+        steppedKeys_[at] = key;
     }
+    std::swap(active_, stepped_);
+    std::swap(activeKeys_, steppedKeys_);
+    activeCount_ = count;
 }
 
 void Rasterizer::FreeActive()
 {
-    while (active_) {
-        ActiveEdge* e = active_;
-        active_ = e->next;
-        edgePool_.Put(e);
-    }
+    activeCount_ = 0;
+}
+
+void Rasterizer::ReleaseEdgeTables()
+{
+    for (void* block : {static_cast<void*>(active_), static_cast<void*>(stepped_), static_cast<void*>(activeKeys_),
+                        static_cast<void*>(steppedKeys_), static_cast<void*>(freshKeys_)})
+        if (block) memory_.Release(block);
+    active_ = stepped_ = nullptr;
+    activeKeys_ = steppedKeys_ = freshKeys_ = nullptr;
+    edgeCapacity_ = 0;
 }
 
 void Rasterizer::ApplyRule(const ActiveEdge& e)

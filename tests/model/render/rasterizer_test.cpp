@@ -338,6 +338,47 @@ void BusyScene(Canvas& canvas, RasterMemory& memory)
     for (ColorRecord& record : records) ReleaseRecord(record);
 }
 
+// Hundreds of edges that all start on the first sub-row and cross one
+// another everywhere: each pixel's centre (one sample, without
+// anti-aliasing) is inside when an odd number of the edges lie at or left
+// of it there, each edge at its rounded 16.16 x on the centre's sub-row.
+TEST(Rasterizer, ManyCrossingEdgesToggleInXOrderOnEverySubRow)
+{
+    constexpr int kSide = 48, kPoints = 300;
+    std::vector<test::QuarterPoint> points;
+    uint32_t seed = 12345;
+    for (int i = 0; i < kPoints; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        points.emplace_back(int(seed >> 16) % (kSide * 4), i % 2 ? 0 : kSide * 4 - 3);
+    }
+    ColorRecord black;
+    MakeSolid(black, nullptr, 1, 0xFF000000);
+    EdgeList edges;
+    edges.Polygon(points, &black);
+    Canvas canvas(kSide, kSide, kWhite);
+    Rasterizer r;
+    r.SetAntialias(false);
+    r.Attach(canvas.Target(), {0, 0, kSide, kSide});
+    r.ResetEdges();
+    r.Submit(edges.Head(), test::Chain({&black}));
+    r.Paint();
+    test::DumpPng(canvas, "many-crossing-edges");
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int qx = 4 * x + 2, qy = 4 * y + 2;
+            int left = 0;
+            for (int i = 0; i < kPoints; ++i) {
+                const RasterEdge e = test::MakeEdge(points[size_t(i)].first, points[size_t(i)].second,
+                                                    points[size_t(i + 1) % kPoints].first,
+                                                    points[size_t(i + 1) % kPoints].second, &black);
+                if (qy < e.y0 || qy >= e.y1) continue;
+                const int64_t slope = (int64_t(e.x1 - e.x0) << 16) / (e.y1 - e.y0);
+                left += ((int64_t(e.x0) << 16) + slope * (qy - e.y0) + 0x8000) >> 16 <= qx;
+            }
+            ASSERT_EQ(canvas.At(x, y), left % 2 ? 0xFF000000u : kWhite) << x << ", " << y;
+        }
+}
+
 TEST(Rasterizer, MemoryThatRunsOutDropsWorkQuietly)
 {
     Canvas reference(110, 16, kWhite);
