@@ -2,20 +2,20 @@
 
 namespace kvx {
 
-void StepActiveCurve(ActiveEdge& e, int32_t y)
+void StepActiveCurve(ActiveEdge& e, ActiveCurve& c, int32_t y)
 {
     const int64_t target = int64_t(y) << 16;
-    while (e.positionY < target && e.remaining >= 0) {
-        e.positionY += e.dy >> 8;
-        e.dy += e.ddy;
-        e.positionX += e.dx >> 8;
-        e.dx += e.ddx;
-        --e.remaining;
+    while (c.positionY < target && c.remaining >= 0) {
+        c.positionY += c.dy >> 8;
+        c.dy += c.ddy;
+        e.positionX += c.dx >> 8;
+        c.dx += c.ddx;
+        --c.remaining;
     }
     e.x = RoundActiveX(e.positionX);
 }
 
-void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
+void StartActiveEdge(ActiveEdge& a, ActiveCurve& c, const RasterEdge& e, int32_t y)
 {
     a.endY = e.y1;
     a.straight = e.straight;
@@ -35,15 +35,15 @@ void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
     const int64_t steps = 2 * height;
     const int64_t t = 0x1000000 / steps;
     const int64_t t2 = (t * t) >> 24;
-    a.dx = t * ax;
-    a.dy = t * ay;
-    a.ddx = 2 * bx * t2;
-    a.ddy = 2 * by * t2;
+    c.dx = t * ax;
+    c.dy = t * ay;
+    c.ddx = 2 * bx * t2;
+    c.ddy = 2 * by * t2;
     a.positionX = int64_t(e.x0) << 16;
-    a.positionY = int64_t(e.y0) << 16;
-    a.remaining = steps;
+    c.positionY = int64_t(e.y0) << 16;
+    c.remaining = steps;
     a.x = e.x0;
-    StepActiveCurve(a, y);
+    StepActiveCurve(a, c, y);
 }
 
 } // namespace kvx

@@ -24,6 +24,16 @@ size_t SlotOf(uint64_t key)
     return size_t(uint32_t(key));
 }
 
+// A table of `capacity` entries starting with the first `used` of `table`;
+// null when the memory is not there.
+template <typename T>
+T* Regrown(RasterMemory& memory, const T* table, size_t used, size_t capacity)
+{
+    auto* grown = static_cast<T*>(memory.Allocate(capacity * sizeof(T)));
+    if (grown && used) std::copy(table, table + used, grown);
+    return grown;
+}
+
 void PrepareFill(ColorRecord* record)
 {
     if (record && !record->prepared) PrepareRecord(*record);
@@ -132,6 +142,7 @@ void Rasterizer::Free()
     bucketsReady_ = false;
     pending_ = 0;
     ReleaseEdgeTables();
+    ReleaseCurveTables();
     runPool_.Clear();
     rampPool_.Clear();
     tablePool_.Clear();
@@ -163,42 +174,40 @@ size_t Rasterizer::ActivateBucket(int32_t y)
     size_t fresh = 0;
     for (RasterEdge* e = bucket; e; e = e->bucketNext) {
         --pending_;
-        const size_t slot = activeCount_ + fresh;
-        if (!ReserveEdges(slot + 1)) continue;  // without memory the edge is not drawn
+        const size_t slot = slotCount_ + fresh;
+        // Without memory the edge is not drawn.
+        uint32_t curve = 0;
+        if (!ReserveEdges(slot, fresh) || (!e->straight && !NewCurve(curve))) continue;
         ActiveEdge& a = active_[slot];
         a = ActiveEdge();
-        StartActiveEdge(a, *e, y);
+        a.curve = curve;
+        ActiveCurve unused;
+        StartActiveEdge(a, e->straight ? unused : curves_[curve], *e, y);
         PrepareFill(a.fill0);
         PrepareFill(a.fill1);
         freshKeys_[fresh++] = EdgeKey(a.x, slot);
     }
     bucket = nullptr;
+    slotCount_ += fresh;
     std::sort(freshKeys_, freshKeys_ + fresh);
     return fresh;
 }
 
-bool Rasterizer::ReserveEdges(size_t count)
+bool Rasterizer::ReserveEdges(size_t used, size_t fresh)
 {
-    if (count <= edgeCapacity_) return true;
-    const size_t capacity = std::max<size_t>({count, 2 * edgeCapacity_, 64});
-    const size_t edgeBytes = capacity * sizeof(ActiveEdge), keyBytes = capacity * sizeof(uint64_t);
-    auto* active = static_cast<ActiveEdge*>(memory_.Allocate(edgeBytes));
-    auto* stepped = static_cast<ActiveEdge*>(memory_.Allocate(edgeBytes));
-    auto* activeKeys = static_cast<uint64_t*>(memory_.Allocate(keyBytes));
-    auto* steppedKeys = static_cast<uint64_t*>(memory_.Allocate(keyBytes));
-    auto* freshKeys = static_cast<uint64_t*>(memory_.Allocate(keyBytes));
+    if (used < edgeCapacity_) return true;
+    const size_t capacity = std::max<size_t>({used + 1, 2 * edgeCapacity_, 64});
+    auto* active = Regrown(memory_, active_, used, capacity);
+    auto* stepped = Regrown<ActiveEdge>(memory_, nullptr, 0, capacity);
+    auto* activeKeys = Regrown(memory_, activeKeys_, activeCount_, capacity);
+    auto* steppedKeys = Regrown<uint64_t>(memory_, nullptr, 0, capacity);
+    auto* freshKeys = Regrown(memory_, freshKeys_, fresh, capacity);
     if (!active || !stepped || !activeKeys || !steppedKeys || !freshKeys) {
         for (void* block : {static_cast<void*>(active), static_cast<void*>(stepped), static_cast<void*>(activeKeys),
                             static_cast<void*>(steppedKeys), static_cast<void*>(freshKeys)})
             if (block) memory_.Release(block);
         return false;
     }
-    // What the tables hold so far: the active edges and their keys, and the
-    // bucket's edges and keys being started after them.
-    const size_t used = std::min(count - 1, edgeCapacity_);
-    std::copy(active_, active_ + used, active);
-    std::copy(activeKeys_, activeKeys_ + activeCount_, activeKeys);
-    if (used > activeCount_) std::copy(freshKeys_, freshKeys_ + (used - activeCount_), freshKeys);
     ReleaseEdgeTables();
     active_ = active;
     stepped_ = stepped;
@@ -209,35 +218,70 @@ bool Rasterizer::ReserveEdges(size_t count)
     return true;
 }
 
+bool Rasterizer::NewCurve(uint32_t& index)
+{
+    if (freeCurveCount_ > 0) {
+        index = freeCurves_[--freeCurveCount_];
+        return true;
+    }
+    if (curveCount_ == curveCapacity_) {
+        const size_t capacity = std::max<size_t>(2 * curveCapacity_, 64);
+        auto* curves = Regrown(memory_, curves_, curveCount_, capacity);
+        auto* freeCurves = Regrown<uint32_t>(memory_, nullptr, 0, capacity);
+        if (!curves || !freeCurves) {
+            if (curves) memory_.Release(curves);
+            if (freeCurves) memory_.Release(freeCurves);
+            return false;
+        }
+        ReleaseCurveTables();
+        curves_ = curves;
+        freeCurves_ = freeCurves;
+        curveCapacity_ = capacity;
+    }
+    index = uint32_t(curveCount_++);
+    return true;
+}
+
 void Rasterizer::WalkSubRow(int32_t y, size_t fresh)
 {
     // The active edges and the new ones are each in x order: their rules are
-    // applied in one merged walk from left to right. Each edge stepped to
-    // the next sub-row is copied to the next table in the walk's order, and
-    // its key joins the next keys, kept in order as they grow by moving the
-    // key left past those strictly right of it.
+    // applied in one merged walk from left to right. Each edge steps to the
+    // next sub-row where it is and its key joins the next keys, kept in
+    // order as they grow by moving the key left past those strictly right
+    // of it. On a pixel row's last sub-row the edges are copied in the
+    // walk's order instead, dropping those that ended.
+    const bool repack = (y & 3) == 3;
     size_t old = 0, added = 0, count = 0;
     while (old < activeCount_ || added < fresh) {
         const bool takeOld = added == fresh || (old < activeCount_ && activeKeys_[old] < freshKeys_[added]);
-        const ActiveEdge& e = active_[SlotOf(takeOld ? activeKeys_[old++] : freshKeys_[added++])];
+        const size_t slot = SlotOf(takeOld ? activeKeys_[old++] : freshKeys_[added++]);
+        ActiveEdge& e = active_[slot];
         ApplyRule(e);
-        if (y + 1 >= e.endY) continue;
-        ActiveEdge& next = stepped_[count];
-        next = e;
-        StepActiveEdge(next, y + 1);
-        const uint64_t key = EdgeKey(next.x, count);
+        if (y + 1 >= e.endY) {
+            if (!e.straight) freeCurves_[freeCurveCount_++] = e.curve;
+            continue;
+        }
+        const size_t place = repack ? count : slot;
+        if (repack) stepped_[place] = e;
+        ActiveEdge& next = repack ? stepped_[place] : e;
+        StepActiveEdge(next, curves_, y + 1);
+        const uint64_t key = EdgeKey(next.x, place);
         size_t at = count++;
         for (; at > 0 && steppedKeys_[at - 1] > key; --at) steppedKeys_[at] = steppedKeys_[at - 1];
         steppedKeys_[at] = key;
     }
-    std::swap(active_, stepped_);
+    if (repack) {
+        std::swap(active_, stepped_);
+        slotCount_ = count;
+    }
     std::swap(activeKeys_, steppedKeys_);
     activeCount_ = count;
 }
 
 void Rasterizer::FreeActive()
 {
-    activeCount_ = 0;
+    activeCount_ = slotCount_ = 0;
+    curveCount_ = freeCurveCount_ = 0;
 }
 
 void Rasterizer::ReleaseEdgeTables()
@@ -248,6 +292,15 @@ void Rasterizer::ReleaseEdgeTables()
     active_ = stepped_ = nullptr;
     activeKeys_ = steppedKeys_ = freshKeys_ = nullptr;
     edgeCapacity_ = 0;
+}
+
+void Rasterizer::ReleaseCurveTables()
+{
+    if (curves_) memory_.Release(curves_);
+    if (freeCurves_) memory_.Release(freeCurves_);
+    curves_ = nullptr;
+    freeCurves_ = nullptr;
+    curveCapacity_ = 0;
 }
 
 void Rasterizer::ApplyRule(const ActiveEdge& e)

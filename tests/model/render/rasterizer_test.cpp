@@ -281,11 +281,12 @@ TEST(Rasterizer, CurveEdgeFollowsItsParabolaSubRowBySubRow)
         const double ax = 2.0 * (c.cx - c.x0), bx = c.x1 - 2.0 * c.cx + c.x0;
         const double tolerance = (std::abs(ax) + 3 * std::abs(bx)) / steps + 0.02 * std::abs(bx) + 1;
         ActiveEdge active;
+        ActiveCurve curve;
         for (int32_t y = c.y0; y < c.y1; ++y) {
             if (y == c.y0)
-                StartActiveEdge(active, edge, y);
+                StartActiveEdge(active, curve, edge, y);
             else
-                StepActiveEdge(active, y);
+                StepActiveCurve(active, curve, y);
             // The exact curve's x where it reaches y (it rises monotonically in y).
             double lo = 0, hi = 1;
             for (int i = 0; i < 60; ++i) {
@@ -297,12 +298,12 @@ TEST(Rasterizer, CurveEdgeFollowsItsParabolaSubRowBySubRow)
             EXPECT_NEAR(active.x, xt, tolerance) << "y " << y;
         }
         // A curve that starts above the first sub-row is stepped to it at once.
-        ActiveEdge late;
+        ActiveEdge late, walked;
+        ActiveCurve lateCurve, walkedCurve;
         const int32_t mid = (c.y0 + c.y1) / 2;
-        StartActiveEdge(late, edge, mid);
-        ActiveEdge walked;
-        StartActiveEdge(walked, edge, c.y0);
-        for (int32_t y = c.y0 + 1; y <= mid; ++y) StepActiveEdge(walked, y);
+        StartActiveEdge(late, lateCurve, edge, mid);
+        StartActiveEdge(walked, walkedCurve, edge, c.y0);
+        for (int32_t y = c.y0 + 1; y <= mid; ++y) StepActiveCurve(walked, walkedCurve, y);
         EXPECT_EQ(late.x, walked.x);
     }
 }
