@@ -168,6 +168,22 @@ void Rasterizer::ReleaseColourTable(uint8_t* table)
     if (table) tablePool_.Put(table);
 }
 
+void Rasterizer::ApplyRule(const ActiveEdge& e)
+{
+    switch (e.rule) {
+    case EdgeRule::EvenOdd:
+        Toggle(e.fill0, e.x);
+        Toggle(e.fill1, e.x);
+        break;
+    case EdgeRule::Winding:
+        Wind(e.fill0, e.x, e.direction);
+        break;
+    default:
+        Toggle(e.fill0, e.x);
+        break;
+    }
+}
+
 size_t Rasterizer::ActivateBucket(int32_t y)
 {
     RasterEdge*& bucket = buckets_[y - qTop_];
@@ -301,22 +317,6 @@ void Rasterizer::ReleaseCurveTables()
     curves_ = nullptr;
     freeCurves_ = nullptr;
     curveCapacity_ = 0;
-}
-
-void Rasterizer::ApplyRule(const ActiveEdge& e)
-{
-    switch (e.rule) {
-    case EdgeRule::EvenOdd:
-        Toggle(e.fill0, e.x);
-        Toggle(e.fill1, e.x);
-        break;
-    case EdgeRule::Winding:
-        Wind(e.fill0, e.x, e.direction);
-        break;
-    default:
-        Toggle(e.fill0, e.x);
-        break;
-    }
 }
 
 void Rasterizer::Toggle(ColorRecord* r, int32_t x)

@@ -85,7 +85,8 @@ private:
     void ReleaseEdgeTables();
     void ReleaseCurveTables();
     // The fill stack
-    void ApplyRule(const ActiveEdge& edge);
+    // Inlined into the walk, which calls it for every edge on every sub-row.
+    [[gnu::always_inline]] inline void ApplyRule(const ActiveEdge& edge);
     void Toggle(ColorRecord* record, int32_t x);
     void Wind(ColorRecord* record, int32_t x, int direction);
     void Insert(ColorRecord* record, int32_t x);
