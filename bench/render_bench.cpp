@@ -150,6 +150,9 @@ int main()
     BenchFill("repeating bitmap, rotated, colour transform", rotated(kRepeatingBitmap));
     BenchFill("the same at 1920 x 1080", rotated(kRepeatingBitmap), 1920, 1080);
     BenchFill("the same, not smoothed, at 1920 x 1080", rotated(kRepeatingBitmap | 2), 1920, 1080);
+    // A decoded bitmap is marked opaque when all its pixels are.
+    source.transparent = false;
+    BenchFill("the same, opaque bitmap, at 1920 x 1080", rotated(kRepeatingBitmap), 1920, 1080);
 
     {
         // 12 see-through squares stacked over most of the target, one submit.

@@ -1,35 +1,21 @@
 #include "model/render/active_edge.h"
 
-#include <algorithm>
-
 namespace kvx {
 
-namespace {
-
-// Curves far outside the target overshoot; x stays where lists can hold it.
-constexpr int64_t kFarX = int64_t(1) << 20;
-
-int32_t RoundX(int64_t position)
-{
-    return int32_t(std::clamp<int64_t>((position + 0x8000) >> 16, -kFarX, kFarX));
-}
-
-void StepCurve(ActiveEdge& e, int32_t y)
+void StepActiveCurve(ActiveEdge& e, ActiveCurve& c, int32_t y)
 {
     const int64_t target = int64_t(y) << 16;
-    while (e.positionY < target && e.remaining >= 0) {
-        e.positionY += e.dy >> 8;
-        e.dy += e.ddy;
-        e.positionX += e.dx >> 8;
-        e.dx += e.ddx;
-        --e.remaining;
+    while (c.positionY < target && c.remaining >= 0) {
+        c.positionY += c.dy >> 8;
+        c.dy += c.ddy;
+        e.positionX += c.dx >> 8;
+        c.dx += c.ddx;
+        --c.remaining;
     }
-    e.x = RoundX(e.positionX);
+    e.x = RoundActiveX(e.positionX);
 }
 
-} // namespace
-
-void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
+void StartActiveEdge(ActiveEdge& a, ActiveCurve& c, const RasterEdge& e, int32_t y)
 {
     a.endY = e.y1;
     a.straight = e.straight;
@@ -41,7 +27,7 @@ void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
     if (e.straight) {
         a.slope = (int64_t(e.x1 - e.x0) << 16) / height;
         a.positionX = (int64_t(e.x0) << 16) + a.slope * (y - e.y0);
-        a.x = RoundX(a.positionX);
+        a.x = RoundActiveX(a.positionX);
         return;
     }
     const int64_t ax = 2 * (int64_t(e.cx) - e.x0), bx = int64_t(e.x1) - 2 * e.cx + e.x0;
@@ -49,25 +35,15 @@ void StartActiveEdge(ActiveEdge& a, const RasterEdge& e, int32_t y)
     const int64_t steps = 2 * height;
     const int64_t t = 0x1000000 / steps;
     const int64_t t2 = (t * t) >> 24;
-    a.dx = t * ax;
-    a.dy = t * ay;
-    a.ddx = 2 * bx * t2;
-    a.ddy = 2 * by * t2;
+    c.dx = t * ax;
+    c.dy = t * ay;
+    c.ddx = 2 * bx * t2;
+    c.ddy = 2 * by * t2;
     a.positionX = int64_t(e.x0) << 16;
-    a.positionY = int64_t(e.y0) << 16;
-    a.remaining = steps;
+    c.positionY = int64_t(e.y0) << 16;
+    c.remaining = steps;
     a.x = e.x0;
-    StepCurve(a, y);
-}
-
-void StepActiveEdge(ActiveEdge& a, int32_t y)
-{
-    if (a.straight) {
-        a.positionX += a.slope;
-        a.x = RoundX(a.positionX);
-    } else {
-        StepCurve(a, y);
-    }
+    StepActiveCurve(a, c, y);
 }
 
 } // namespace kvx

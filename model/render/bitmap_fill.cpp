@@ -34,11 +34,18 @@ int64_t PixelsInRange(int64_t at, int64_t step, int64_t range, int64_t limit)
     return a << 24 | c(argb >> 16 & 0xFF) << 16 | c(argb >> 8 & 0xFF) << 8 | c(argb & 0xFF);
 }
 
-// Four texels weighted by the fractions of (u, v), per channel: red and
-// blue share one word, alpha and green the other.
+// Four texels, made valid, weighted by the fractions of (u, v), per
+// channel: red and blue share one word, alpha and green the other.
 [[gnu::always_inline]] inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int64_t u,
                                                 int64_t v)
 {
+    // Opaque texels are valid as they are.
+    if ((t00 & t10 & t01 & t11) < 0xFF000000u) {
+        t00 = ValidTexel(t00);
+        t10 = ValidTexel(t10);
+        t01 = ValidTexel(t01);
+        t11 = ValidTexel(t11);
+    }
     const uint32_t fu = uint32_t(u >> 8) & 0xFF, fv = uint32_t(v >> 8) & 0xFF;
     // Weights out of 256: four 8-bit channels times them still fit a 16-bit lane.
     const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
@@ -76,8 +83,7 @@ struct Texels {
     {
         const uint32_t* line0 = pixels + l0 * rowPixels;
         const uint32_t* line1 = pixels + l1 * rowPixels;
-        return Bilinear(ValidTexel(line0[c0]), ValidTexel(line0[c1]), ValidTexel(line1[c0]), ValidTexel(line1[c1]), u,
-                        v);
+        return Bilinear(line0[c0], line0[c1], line1[c0], line1[c1], u, v);
     }
     // Smoothed samples of a clipped bitmap: past its edges its edge texels go on.
     void SmoothedClipped(int64_t u, int64_t v, int64_t du, int64_t dv, int count, uint32_t* out) const
@@ -112,8 +118,7 @@ struct Texels {
             for (const int end = done + int(inside); done < end; ++done, u += du, v += dv) {
                 const uint32_t* line0 = pixels + (v >> 16) * rowPixels + (u >> 16);
                 const uint32_t* line1 = line0 + rowPixels;
-                out[done] = Bilinear(ValidTexel(line0[0]), ValidTexel(line0[1]), ValidTexel(line1[0]),
-                                     ValidTexel(line1[1]), u, v);
+                out[done] = Bilinear(line0[0], line0[1], line1[0], line1[1], u, v);
             }
         }
     }

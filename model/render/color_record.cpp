@@ -101,6 +101,9 @@ BitmapSource BitmapSourceOf(const zelBitmap32& bitmap)
     s.width = bitmap.width;
     s.height = bitmap.height;
     s.rowBytes = bitmap.width * 4;
+    // An opaque bitmap's fill hides what lies below it: its colours go
+    // straight into the target.
+    s.transparent = std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](uint32_t p) { return p < 0xFF000000u; });
     return s;
 }
 

@@ -51,10 +51,12 @@ struct BitmapSource {
     int32_t height = 0;
     int32_t rowBytes = 0;
     int32_t useCount = 0;
+    // Some texel may be see-through.
     bool transparent = true;
 };
 
-// The source of a decoded bitmap (premultiplied, as zelImage::CreateBitmap makes it).
+// The source of a decoded bitmap (premultiplied, as zelImage::CreateBitmap
+// makes it), see-through when some pixel is.
 BitmapSource BitmapSourceOf(const zelBitmap32& bitmap);
 
 using SpanPainter = void (*)(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1);

@@ -13,32 +13,25 @@ namespace kvx {
 
 namespace {
 
-// Stable: of edges at one x, the earlier stays first.
-ActiveEdge* MergeByX(ActiveEdge* a, ActiveEdge* b)
+// Keys order edges by x, then by their slot in the table.
+uint64_t EdgeKey(int32_t x, size_t slot)
 {
-    ActiveEdge head;
-    ActiveEdge* tail = &head;
-    while (a && b) {
-        ActiveEdge*& from = b->x < a->x ? b : a;
-        tail->next = from;
-        tail = from;
-        from = from->next;
-    }
-    tail->next = a ? a : b;
-    return head.next;
+    return uint64_t(uint32_t(x) ^ 0x80000000u) << 32 | uint32_t(slot);
 }
 
-ActiveEdge* SortByX(ActiveEdge* list)
+size_t SlotOf(uint64_t key)
 {
-    if (!list || !list->next) return list;
-    ActiveEdge *slow = list, *fast = list->next;
-    while (fast && fast->next) {
-        slow = slow->next;
-        fast = fast->next->next;
-    }
-    ActiveEdge* second = slow->next;
-    slow->next = nullptr;
-    return MergeByX(SortByX(list), SortByX(second));
+    return size_t(uint32_t(key));
+}
+
+// A table of `capacity` entries starting with the first `used` of `table`;
+// null when the memory is not there.
+template <typename T>
+T* Regrown(RasterMemory& memory, const T* table, size_t used, size_t capacity)
+{
+    auto* grown = static_cast<T*>(memory.Allocate(capacity * sizeof(T)));
+    if (grown && used) std::copy(table, table + used, grown);
+    return grown;
 }
 
 void PrepareFill(ColorRecord* record)
@@ -49,7 +42,7 @@ void PrepareFill(ColorRecord* record)
 } // namespace
 
 Rasterizer::Rasterizer(RasterMemory& memory)
-    : memory_(memory), edgePool_(memory, sizeof(ActiveEdge), 64), runPool_(memory, sizeof(CoverageRun), 128),
+    : memory_(memory), runPool_(memory, sizeof(CoverageRun), 128),
       rampPool_(memory, kRampEntries * sizeof(uint32_t), 16), tablePool_(memory, kColourTableBytes, 8)
 {
     SharedRasterTables();
@@ -124,8 +117,8 @@ void Rasterizer::Paint()
     row_.readDestination = readDestination_;
     for (int32_t y = qTop_; y < qBottom_; ++y) {
         // Past the last edge nothing more can paint.
-        if ((y & 3) == 0 && !active_ && pending_ == 0) break;
-        ActiveEdge* fresh = ActivateBucket(y);
+        if ((y & 3) == 0 && activeCount_ == 0 && pending_ == 0) break;
+        const size_t fresh = ActivateBucket(y);
         StartSubRow(y);
         WalkSubRow(y, fresh);
         if ((y & 3) == 3) ResolveRow(y >> 2);
@@ -148,7 +141,8 @@ void Rasterizer::Free()
     bucketCapacity_ = 0;
     bucketsReady_ = false;
     pending_ = 0;
-    edgePool_.Clear();
+    ReleaseEdgeTables();
+    ReleaseCurveTables();
     runPool_.Clear();
     rampPool_.Clear();
     tablePool_.Clear();
@@ -174,65 +168,6 @@ void Rasterizer::ReleaseColourTable(uint8_t* table)
     if (table) tablePool_.Put(table);
 }
 
-ActiveEdge* Rasterizer::ActivateBucket(int32_t y)
-{
-    RasterEdge*& bucket = buckets_[y - qTop_];
-    ActiveEdge* fresh = nullptr;
-    for (RasterEdge* e = bucket; e; e = e->bucketNext) {
-        --pending_;
-        void* block = edgePool_.Get();
-        if (!block) continue;  // without memory the edge is not drawn
-        auto* a = new (block) ActiveEdge();
-        StartActiveEdge(*a, *e, y);
-        PrepareFill(a->fill0);
-        PrepareFill(a->fill1);
-        a->next = fresh;
-        fresh = a;
-    }
-    bucket = nullptr;
-    return SortByX(fresh);
-}
-
-void Rasterizer::WalkSubRow(int32_t y, ActiveEdge* fresh)
-{
-    // The active edges and the new ones are each in x order: their rules are
-    // applied in one merged walk from left to right. Each edge stepped to
-    // the next sub-row joins the next list, kept in order as it grows by
-    // moving the edge left past those strictly right of it.
-    ActiveEdge* old = active_;
-    ActiveEdge* tail = nullptr;
-    active_ = nullptr;
-    while (old || fresh) {
-        ActiveEdge*& from = !old || (fresh && fresh->x < old->x) ? fresh : old;
-        ActiveEdge* e = from;
-        from = from->next;
-        ApplyRule(*e);
-        if (y + 1 >= e->endY) {
-            edgePool_.Put(e);
-            continue;
-        }
-        StepActiveEdge(*e, y + 1);
-        ActiveEdge* before = tail;
-        while (before && before->x > e->x) before = before->previous;
-        e->previous = before;
-        e->next = before ? before->next : active_;
-        (before ? before->next : active_) = e;
-        if (e->next)
-            e->next->previous = e;
-        else
-            tail = e;
-    }
-}
-
-void Rasterizer::FreeActive()
-{
-    while (active_) {
-        ActiveEdge* e = active_;
-        active_ = e->next;
-        edgePool_.Put(e);
-    }
-}
-
 void Rasterizer::ApplyRule(const ActiveEdge& e)
 {
     switch (e.rule) {
@@ -247,6 +182,141 @@ void Rasterizer::ApplyRule(const ActiveEdge& e)
         Toggle(e.fill0, e.x);
         break;
     }
+}
+
+size_t Rasterizer::ActivateBucket(int32_t y)
+{
+    RasterEdge*& bucket = buckets_[y - qTop_];
+    size_t fresh = 0;
+    for (RasterEdge* e = bucket; e; e = e->bucketNext) {
+        --pending_;
+        const size_t slot = slotCount_ + fresh;
+        // Without memory the edge is not drawn.
+        uint32_t curve = 0;
+        if (!ReserveEdges(slot, fresh) || (!e->straight && !NewCurve(curve))) continue;
+        ActiveEdge& a = active_[slot];
+        a = ActiveEdge();
+        a.curve = curve;
+        ActiveCurve unused;
+        StartActiveEdge(a, e->straight ? unused : curves_[curve], *e, y);
+        PrepareFill(a.fill0);
+        PrepareFill(a.fill1);
+        freshKeys_[fresh++] = EdgeKey(a.x, slot);
+    }
+    bucket = nullptr;
+    slotCount_ += fresh;
+    std::sort(freshKeys_, freshKeys_ + fresh);
+    return fresh;
+}
+
+bool Rasterizer::ReserveEdges(size_t used, size_t fresh)
+{
+    if (used < edgeCapacity_) return true;
+    const size_t capacity = std::max<size_t>({used + 1, 2 * edgeCapacity_, 64});
+    auto* active = Regrown(memory_, active_, used, capacity);
+    auto* stepped = Regrown<ActiveEdge>(memory_, nullptr, 0, capacity);
+    auto* activeKeys = Regrown(memory_, activeKeys_, activeCount_, capacity);
+    auto* steppedKeys = Regrown<uint64_t>(memory_, nullptr, 0, capacity);
+    auto* freshKeys = Regrown(memory_, freshKeys_, fresh, capacity);
+    if (!active || !stepped || !activeKeys || !steppedKeys || !freshKeys) {
+        for (void* block : {static_cast<void*>(active), static_cast<void*>(stepped), static_cast<void*>(activeKeys),
+                            static_cast<void*>(steppedKeys), static_cast<void*>(freshKeys)})
+            if (block) memory_.Release(block);
+        return false;
+    }
+    ReleaseEdgeTables();
+    active_ = active;
+    stepped_ = stepped;
+    activeKeys_ = activeKeys;
+    steppedKeys_ = steppedKeys;
+    freshKeys_ = freshKeys;
+    edgeCapacity_ = capacity;
+    return true;
+}
+
+bool Rasterizer::NewCurve(uint32_t& index)
+{
+    if (freeCurveCount_ > 0) {
+        index = freeCurves_[--freeCurveCount_];
+        return true;
+    }
+    if (curveCount_ == curveCapacity_) {
+        const size_t capacity = std::max<size_t>(2 * curveCapacity_, 64);
+        auto* curves = Regrown(memory_, curves_, curveCount_, capacity);
+        auto* freeCurves = Regrown<uint32_t>(memory_, nullptr, 0, capacity);
+        if (!curves || !freeCurves) {
+            if (curves) memory_.Release(curves);
+            if (freeCurves) memory_.Release(freeCurves);
+            return false;
+        }
+        ReleaseCurveTables();
+        curves_ = curves;
+        freeCurves_ = freeCurves;
+        curveCapacity_ = capacity;
+    }
+    index = uint32_t(curveCount_++);
+    return true;
+}
+
+void Rasterizer::WalkSubRow(int32_t y, size_t fresh)
+{
+    // The active edges and the new ones are each in x order: their rules are
+    // applied in one merged walk from left to right. Each edge steps to the
+    // next sub-row where it is and its key joins the next keys, kept in
+    // order as they grow by moving the key left past those strictly right
+    // of it. On a pixel row's last sub-row the edges are copied in the
+    // walk's order instead, dropping those that ended.
+    const bool repack = (y & 3) == 3;
+    size_t old = 0, added = 0, count = 0;
+    while (old < activeCount_ || added < fresh) {
+        const bool takeOld = added == fresh || (old < activeCount_ && activeKeys_[old] < freshKeys_[added]);
+        const size_t slot = SlotOf(takeOld ? activeKeys_[old++] : freshKeys_[added++]);
+        ActiveEdge& e = active_[slot];
+        ApplyRule(e);
+        if (y + 1 >= e.endY) {
+            if (!e.straight) freeCurves_[freeCurveCount_++] = e.curve;
+            continue;
+        }
+        const size_t place = repack ? count : slot;
+        if (repack) stepped_[place] = e;
+        ActiveEdge& next = repack ? stepped_[place] : e;
+        StepActiveEdge(next, curves_, y + 1);
+        const uint64_t key = EdgeKey(next.x, place);
+        size_t at = count++;
+        for (; at > 0 && steppedKeys_[at - 1] > key; --at) steppedKeys_[at] = steppedKeys_[at - 1];
+        steppedKeys_[at] = key;
+    }
+    if (repack) {
+        std::swap(active_, stepped_);
+        slotCount_ = count;
+    }
+    std::swap(activeKeys_, steppedKeys_);
+    activeCount_ = count;
+}
+
+void Rasterizer::FreeActive()
+{
+    activeCount_ = slotCount_ = 0;
+    curveCount_ = freeCurveCount_ = 0;
+}
+
+void Rasterizer::ReleaseEdgeTables()
+{
+    for (void* block : {static_cast<void*>(active_), static_cast<void*>(stepped_), static_cast<void*>(activeKeys_),
+                        static_cast<void*>(steppedKeys_), static_cast<void*>(freshKeys_)})
+        if (block) memory_.Release(block);
+    active_ = stepped_ = nullptr;
+    activeKeys_ = steppedKeys_ = freshKeys_ = nullptr;
+    edgeCapacity_ = 0;
+}
+
+void Rasterizer::ReleaseCurveTables()
+{
+    if (curves_) memory_.Release(curves_);
+    if (freeCurves_) memory_.Release(freeCurves_);
+    curves_ = nullptr;
+    freeCurves_ = nullptr;
+    curveCapacity_ = 0;
 }
 
 void Rasterizer::Toggle(ColorRecord* r, int32_t x)

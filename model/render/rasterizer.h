@@ -5,8 +5,12 @@
 // One unit is a quarter pixel: sub-row y covers pixel row y >> 2. A pass is
 // ResetEdges, Submit (once or more), Paint. Edges, colour records and the
 // target belong to the caller; active edges, coverage runs, ramps and
-// colour tables come from pools that stay until Free (or the rasteriser
-// goes). A pool that cannot grow drops the step that needed it quietly.
+// colour tables come from tables and pools that stay until Free (or the
+// rasteriser goes). Memory that cannot be had drops the step that needed
+// it quietly. The active edges are walked in x order through a sorted
+// array of keys, stepped in place and copied in that order once a pixel
+// row, so that each sub-row reads them nearly in memory order and sorts
+// their keys again by the few places the edges move.
 // One rasteriser is used by one thread; rasterisers on different threads
 // share only the read-only tables.
 #pragma once
@@ -15,10 +19,12 @@
 #include "model/render/raster_memory.h"
 #include "model/render/raster_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kvx {
 
+struct ActiveCurve;
 struct ActiveEdge;
 struct CoverageRun;
 
@@ -64,13 +70,23 @@ public:
 
 private:
     // Edges
-    // The edges starting on sub-row y, started there, in x order.
-    ActiveEdge* ActivateBucket(int32_t y);
+    // Starts the edges of sub-row y's bucket after the active ones; their
+    // keys, in x order, follow the active ones' keys. Their count.
+    size_t ActivateBucket(int32_t y);
+    // Room for an edge after the `used` places of the edge table, keeping
+    // the `fresh` keys of the bucket so far; false when the memory is not
+    // there.
+    bool ReserveEdges(size_t used, size_t fresh);
+    // A free place in the table of curves; false when the memory is not there.
+    bool NewCurve(uint32_t& index);
     // Applies the rules of the edges crossing sub-row y and steps them on.
-    void WalkSubRow(int32_t y, ActiveEdge* fresh);
+    void WalkSubRow(int32_t y, size_t fresh);
     void FreeActive();
+    void ReleaseEdgeTables();
+    void ReleaseCurveTables();
     // The fill stack
-    void ApplyRule(const ActiveEdge& edge);
+    // Inlined into the walk, which calls it for every edge on every sub-row.
+    [[gnu::always_inline]] inline void ApplyRule(const ActiveEdge& edge);
     void Toggle(ColorRecord* record, int32_t x);
     void Wind(ColorRecord* record, int32_t x, int direction);
     void Insert(ColorRecord* record, int32_t x);
@@ -86,7 +102,6 @@ private:
     uint32_t* MemoryRow(int32_t row) const;
 
     RasterMemory& memory_;
-    BlockPool edgePool_;
     BlockPool runPool_;
     BlockPool rampPool_;
     BlockPool tablePool_;
@@ -109,7 +124,26 @@ private:
     // Edges bucketed and not yet activated.
     int64_t pending_ = 0;
 
+    // The active edges of the sub-row (`slotCount_` places, those that
+    // ended since the last copy among them) and the keys (x, then the
+    // place) of the `activeCount_` active ones in x order; the tables the
+    // walk copies and steps them into; the keys of the bucket's edges.
+    // Each holds `edgeCapacity_` entries.
     ActiveEdge* active_ = nullptr;
+    uint64_t* activeKeys_ = nullptr;
+    ActiveEdge* stepped_ = nullptr;
+    uint64_t* steppedKeys_ = nullptr;
+    uint64_t* freshKeys_ = nullptr;
+    size_t edgeCapacity_ = 0;
+    size_t activeCount_ = 0;
+    size_t slotCount_ = 0;
+    // The active curves' states, where the edges point, and the places
+    // given back, `curveCapacity_` each.
+    ActiveCurve* curves_ = nullptr;
+    uint32_t* freeCurves_ = nullptr;
+    size_t curveCapacity_ = 0;
+    size_t curveCount_ = 0;
+    size_t freeCurveCount_ = 0;
     ColorRecord* stack_ = nullptr;
     int32_t lastX_ = 0;
     CoverageRun* runs_ = nullptr;

@@ -1,3 +1,4 @@
+#include "model/image/bitmap32.h"
 #include "model/render/bitmap_fill.h"
 #include "model/render/color_record.h"
 #include "model/render/color_table.h"
@@ -398,6 +399,20 @@ TEST(BitmapFill, SmoothedRepeatingSamplesAreTheWeightedTexelsWrapped)
         for (size_t i = 0; i < out.size(); ++i)
             EXPECT_EQ(PackArgb(out[i]), expected(u - 0x8000 + int64_t(i) * c.du, v - 0x8000 + int64_t(i) * c.dv)) << i;
     }
+}
+
+// A decoded bitmap whose every pixel is opaque gives an opaque fill, which
+// paints straight into the target; one see-through pixel makes it
+// see-through.
+TEST(BitmapFill, DecodedBitmapsAreSeeThroughOnlyWithASeeThroughPixel)
+{
+    zelBitmap32 bitmap;
+    bitmap.width = 3;
+    bitmap.height = 2;
+    bitmap.pixels.assign(6, 0xFF336699);
+    EXPECT_FALSE(BitmapSourceOf(bitmap).transparent);
+    bitmap.pixels[4] = 0xFE336699;
+    EXPECT_TRUE(BitmapSourceOf(bitmap).transparent);
 }
 
 TEST(BitmapFill, InvalidTexelsAreClampedToTheirAlpha)

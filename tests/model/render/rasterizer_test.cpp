@@ -281,11 +281,12 @@ TEST(Rasterizer, CurveEdgeFollowsItsParabolaSubRowBySubRow)
         const double ax = 2.0 * (c.cx - c.x0), bx = c.x1 - 2.0 * c.cx + c.x0;
         const double tolerance = (std::abs(ax) + 3 * std::abs(bx)) / steps + 0.02 * std::abs(bx) + 1;
         ActiveEdge active;
+        ActiveCurve curve;
         for (int32_t y = c.y0; y < c.y1; ++y) {
             if (y == c.y0)
-                StartActiveEdge(active, edge, y);
+                StartActiveEdge(active, curve, edge, y);
             else
-                StepActiveEdge(active, y);
+                StepActiveCurve(active, curve, y);
             // The exact curve's x where it reaches y (it rises monotonically in y).
             double lo = 0, hi = 1;
             for (int i = 0; i < 60; ++i) {
@@ -297,12 +298,12 @@ TEST(Rasterizer, CurveEdgeFollowsItsParabolaSubRowBySubRow)
             EXPECT_NEAR(active.x, xt, tolerance) << "y " << y;
         }
         // A curve that starts above the first sub-row is stepped to it at once.
-        ActiveEdge late;
+        ActiveEdge late, walked;
+        ActiveCurve lateCurve, walkedCurve;
         const int32_t mid = (c.y0 + c.y1) / 2;
-        StartActiveEdge(late, edge, mid);
-        ActiveEdge walked;
-        StartActiveEdge(walked, edge, c.y0);
-        for (int32_t y = c.y0 + 1; y <= mid; ++y) StepActiveEdge(walked, y);
+        StartActiveEdge(late, lateCurve, edge, mid);
+        StartActiveEdge(walked, walkedCurve, edge, c.y0);
+        for (int32_t y = c.y0 + 1; y <= mid; ++y) StepActiveCurve(walked, walkedCurve, y);
         EXPECT_EQ(late.x, walked.x);
     }
 }
@@ -336,6 +337,47 @@ void BusyScene(Canvas& canvas, RasterMemory& memory)
     r.Submit(edges.Head(), test::Chain(chain));
     r.Paint();
     for (ColorRecord& record : records) ReleaseRecord(record);
+}
+
+// Hundreds of edges that all start on the first sub-row and cross one
+// another everywhere: each pixel's centre (one sample, without
+// anti-aliasing) is inside when an odd number of the edges lie at or left
+// of it there, each edge at its rounded 16.16 x on the centre's sub-row.
+TEST(Rasterizer, ManyCrossingEdgesToggleInXOrderOnEverySubRow)
+{
+    constexpr int kSide = 48, kPoints = 300;
+    std::vector<test::QuarterPoint> points;
+    uint32_t seed = 12345;
+    for (int i = 0; i < kPoints; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        points.emplace_back(int(seed >> 16) % (kSide * 4), i % 2 ? 0 : kSide * 4 - 3);
+    }
+    ColorRecord black;
+    MakeSolid(black, nullptr, 1, 0xFF000000);
+    EdgeList edges;
+    edges.Polygon(points, &black);
+    Canvas canvas(kSide, kSide, kWhite);
+    Rasterizer r;
+    r.SetAntialias(false);
+    r.Attach(canvas.Target(), {0, 0, kSide, kSide});
+    r.ResetEdges();
+    r.Submit(edges.Head(), test::Chain({&black}));
+    r.Paint();
+    test::DumpPng(canvas, "many-crossing-edges");
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int qx = 4 * x + 2, qy = 4 * y + 2;
+            int left = 0;
+            for (int i = 0; i < kPoints; ++i) {
+                const RasterEdge e = test::MakeEdge(points[size_t(i)].first, points[size_t(i)].second,
+                                                    points[size_t(i + 1) % kPoints].first,
+                                                    points[size_t(i + 1) % kPoints].second, &black);
+                if (qy < e.y0 || qy >= e.y1) continue;
+                const int64_t slope = (int64_t(e.x1 - e.x0) << 16) / (e.y1 - e.y0);
+                left += ((int64_t(e.x0) << 16) + slope * (qy - e.y0) + 0x8000) >> 16 <= qx;
+            }
+            ASSERT_EQ(canvas.At(x, y), left % 2 ? 0xFF000000u : kWhite) << x << ", " << y;
+        }
 }
 
 TEST(Rasterizer, MemoryThatRunsOutDropsWorkQuietly)
