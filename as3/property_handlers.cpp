@@ -222,6 +222,9 @@ std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multinam
             } else if (object->IsExpression() || IsNumberLiteral(*object)) {
                 // 255.toString() would read "255." as the number: (255).toString().
                 prefix = "(" + prefix + ")";
+            } else if (prefix.starts_with(kvx::Keyword("new") + " ") && prefix.find('(') == std::string::npos) {
+                // new T.x would make a T.x: new T().x (a member of that, new T().x.y, has its parentheses).
+                prefix += "()";
             }
         }
     }

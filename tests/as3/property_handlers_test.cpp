@@ -80,6 +80,18 @@ TEST(As3PropertyHandlers, ReferencesPrintAsSource)
              c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kGetProperty).U30(a.QName("", "x"));
          },
          "(param2 + param3).x"},
+        {"member of an object made without arguments",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLex).U30(a.QName("", "Stack")).Op(op::kConstruct).U30(0);
+             c.Op(op::kGetProperty).U30(a.QName("", "push"));
+         },
+         "new Stack().push"},
+        {"member of a member of an object made without arguments",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLex).U30(a.QName("", "Stack")).Op(op::kConstruct).U30(0);
+             c.Op(op::kGetProperty).U30(a.QName("", "push")).Op(op::kGetProperty).U30(a.QName("", "length"));
+         },
+         "new Stack().push.length"},
         {"any member",
          [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetProperty).U30(a.QName("", "")); },
          "param2.*"},
