@@ -35,7 +35,8 @@ package {
             }
             trace(counts.join(","), k);
 
-            var idx:int = 9;
+            var idx:int = data.length + 1;
+            trace("from", idx);
             var diff:int = idx-- - -idx;
             var neg:int = - --idx;
             var pos:int = -(-idx);
