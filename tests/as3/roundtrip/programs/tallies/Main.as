@@ -51,7 +51,8 @@ package {
             this.energy *= 2;
             var p:Main = this;
             p.energy -= 1.5;
-            trace(energy);
+            var boosted:Number = p.energy += 0.5;
+            trace(energy, boosted);
 
             var gauge:Gauge = new Gauge("abcdef");
             var last:int = gauge.textLength - 1;
@@ -77,7 +78,7 @@ package {
             bus.on("tick");
             bus.on("tick");
             bus.on("tock");
-            trace(bus.fire("tick"), bus.fire("tock"), bus.fire("none"), bus.total);
+            trace(bus.fire("tick"), bus.fire("tock"), bus.fire("none"), bus.total, bus.scale(3));
 
             trace(new Countdown(8).run(), new Countdown(1).run());
 
