@@ -170,6 +170,16 @@ std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As
         m.PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
     return FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false);
 }
+// The value a part of a read stored into the register right where the read
+// took it: (r = a[1])[s = 0]; null when the part is no such store.
+const CSWFOperand* StoredInline(const AS3MethodContext& m, const CSWFOperand& readPart, const CSWFOperand& storedPart)
+{
+    if (readPart.operatorCode != OP_ASSIGN || !readPart.child1 || !readPart.child2 || storedPart.sourceRegister < 0 ||
+        readPart.child2->sourceRegister != storedPart.sourceRegister || RegisterReadLater(m, storedPart.sourceRegister))
+        return nullptr;
+    return readPart.child1.get();
+}
+
 // The compound store as a statement, or as the value dup kept of it for
 // the expression around it (w = o.p += v).
 void StoreCompound(AS3MethodContext& m, std::string text, std::unique_ptr<CSWFOperand> value)
@@ -299,11 +309,25 @@ bool FoldIndexedStepInExpression(AS3MethodContext& m, uint32_t multiname, const 
         return false;
     // The copies dup made of the read lost its parts: the registers' stores
     // just before, in the compiler's order, are what ties them.
+    // Each register's store is a statement just before, or sits inside the
+    // read itself where values before it stay on the stack: (r = a[1])[s = 0].
+    // Only the kept step's own read still holds its parts.
     auto [objectStore, nameStore] = FindPartStores(m, m.program.end(), parts, read);
-    if (!objectStore || (parts.runtimeName && !nameStore)) return false;
-
-    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(StoredPropertyText(m, multiname, parts, objectStore, nameStore),
-                                                               VT_OBJECT, OF_ENUMERATION);
+    const std::vector<std::unique_ptr<CSWFOperand>> noParts;
+    const auto& readParts = kept.child1 ? kept.child1->arguments : noParts;
+    const size_t partCount = parts.runtimeName ? 2 : 1;
+    const CSWFOperand* object = objectStore ? (**objectStore)->children[1].get()
+                                : readParts.size() == partCount ? StoredInline(m, *readParts[0], *parts.object)
+                                                                : nullptr;
+    const CSWFOperand* name = !parts.runtimeName ? nullptr
+                              : nameStore        ? (**nameStore)->children[1].get()
+                              : readParts.size() == partCount ? StoredInline(m, *readParts[1], *parts.runtimeName)
+                                                              : nullptr;
+    if (!object || (parts.runtimeName && !name)) return false;
+    m.PushOperand(kvx::CopyOperandWithinBudget(*object));
+    if (name) m.PushOperand(kvx::CopyOperandWithinBudget(*name));
+    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(
+        FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false), VT_OBJECT, OF_ENUMERATION);
     if (nameStore) ForgetStore(m, *nameStore);
     if (objectStore) ForgetStore(m, *objectStore);
     m.operands.back() = MakeStepOperand(std::move(target), value.operatorCode == OP_DECREMENT, value.prefix);

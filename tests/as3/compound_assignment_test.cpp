@@ -184,6 +184,19 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
              code.Op(op::kGetLocal).U30(5).Op(op::kCallPropVoid).U30(report).U30(1);
          },
          {"report(--param1.level);"}},
+        {"a[1][0]++ passed on, the compiler's registers stored inside the read",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc), report = abc.QName("", "report");
+             // The registers served an earlier store already.
+             code.Op(op::kGetLocal3).Op(op::kSetLocal).U30(5).Op(op::kGetLocal3).Op(op::kSetLocal).U30(6);
+             code.Op(op::kFindPropStrict).U30(report);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kGetProperty).U30(element);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(kConvertD).Op(op::kDup).Op(op::kIncrement).Op(op::kSetLocal).U30(7);
+             code.Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(7);
+             code.Op(op::kSetProperty).U30(element).Op(op::kCallPropVoid).U30(report).U30(1);
+         },
+         {"var _loc_5:* = param3;", "var _loc_6:* = param3;", "report(param1[1][0]++);"}},
         {"count -= 1 passed on",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t count = abc.QName("", "count"), report = abc.QName("", "report");

@@ -82,6 +82,12 @@ package {
 
             trace(new Countdown(8).run(), new Countdown(1).run());
 
+            var sheet:ScoreSheet = new ScoreSheet();
+            sheet.record("ann", 7);
+            sheet.record("bob", 2);
+            sheet.record("ann", 5);
+            trace(sheet.report());
+
             var ledger:Ledger = new Ledger();
             trace(ledger.post("rent", 500), ledger.post("rent", -120), ledger.post("food", 33), ledger.summary());
         }
