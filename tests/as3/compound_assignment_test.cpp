@@ -210,7 +210,8 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
     for (const Case& c : cases) Check(c);
 }
 
-TEST(As3CompoundAssignment, ALocalKeptOnTheStackForItsNextUse)
+// A local whose new value stays on the stack, and a step at a loop's test.
+TEST(As3CompoundAssignment, LocalsStepAndSumWhereTheirValueIsUsed)
 {
     const Case cases[] = {
         {"text += a; text += b; return text, each sum kept by dup",
@@ -222,13 +223,6 @@ TEST(As3CompoundAssignment, ALocalKeptOnTheStackForItsNextUse)
              code.Op(op::kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
          },
          {"var _loc_4:String = param1;", "_loc_4 += \":\" + param2;", "_loc_4 += \"/\" + param3;", "return _loc_4;"}},
-    };
-    for (const Case& c : cases) Check(c);
-}
-
-TEST(As3CompoundAssignment, AStepInALoopsTestStaysInTheTest)
-{
-    const Case cases[] = {
         {"while (--i > 0) entered at its test",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t trace = abc.QName("", "trace");
