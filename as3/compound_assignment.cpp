@@ -170,6 +170,7 @@ std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As
         m.PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
     return FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false);
 }
+
 // The value a part of a read stored into the register right where the read
 // took it: (r = a[1])[s = 0]; null when the part is no such store.
 const CSWFOperand* StoredInline(const AS3MethodContext& m, const CSWFOperand& readPart, const CSWFOperand& storedPart)
@@ -308,10 +309,9 @@ bool FoldIndexedStepInExpression(AS3MethodContext& m, uint32_t multiname, const 
         kept.prefix != value.prefix || kept.text != value.text || RegisterReadLater(m, value.sourceRegister))
         return false;
     // The copies dup made of the read lost its parts: the registers' stores
-    // just before, in the compiler's order, are what ties them.
-    // Each register's store is a statement just before, or sits inside the
-    // read itself where values before it stay on the stack: (r = a[1])[s = 0].
-    // Only the kept step's own read still holds its parts.
+    // tie them, each a statement just before (in the compiler's order) or
+    // inside the kept step's own read where values before it stay on the
+    // stack: (r = a[1])[s = 0].
     auto [objectStore, nameStore] = FindPartStores(m, m.program.end(), parts, read);
     const std::vector<std::unique_ptr<CSWFOperand>> noParts;
     const auto& readParts = kept.child1 ? kept.child1->arguments : noParts;
