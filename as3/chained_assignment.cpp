@@ -112,11 +112,12 @@ bool PushChainedStore(AS3MethodContext& m, uint32_t index)
     return true;
 }
 
-bool KeepPropertyStoreAsValue(AS3MethodContext& m, std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value)
+bool KeepPropertyStoreAsValue(AS3MethodContext& m, std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value,
+                              std::string text)
 {
     if (value->duplicateGroup < 0 || m.operands.empty() || m.operands.back()->duplicateGroup != value->duplicateGroup)
         return false;
-    m.operands.back() = AssignmentValue(std::move(target), std::move(value));
+    m.operands.back() = AssignmentValue(std::move(target), std::move(value), std::move(text));
     return true;
 }
 

@@ -19,8 +19,9 @@ bool KeepChainedStore(AS3MethodContext& m, uint32_t index, const CSWFOperand& va
 // That read: the inner store's statement becomes the value pushed. False for any other read.
 bool PushChainedStore(AS3MethodContext& m, uint32_t index);
 // A property store whose value's dup copy is still on the stack: the
-// copy becomes target = value and no statement is made.
+// copy becomes target = value (or the store's own text, o.p += v) and no
+// statement is made.
 bool KeepPropertyStoreAsValue(AS3MethodContext& m, std::unique_ptr<CSWFOperand>& target,
-                              std::unique_ptr<CSWFOperand>& value);
+                              std::unique_ptr<CSWFOperand>& value, std::string text = {});
 
 } // namespace kvx

@@ -7,6 +7,7 @@
 #include "as3/operator_handlers.h"
 #include "as3/property_handlers.h"
 #include "as3/as3_operand.h"
+#include "as3/chained_assignment.h"
 
 #include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
@@ -96,14 +97,27 @@ bool ReadsPart(const CSWFOperand& readPart, const CSWFOperand& storedPart, const
     return stored.duplicateGroup >= 0 && stored.duplicateGroup == readPart.duplicateGroup;
 }
 
-// The register is read after the current instruction.
-bool RegisterReadLater(const AS3MethodContext& m, int32_t index)
+// The register is read after the current instruction (or after the place given).
+bool RegisterReadLater(const AS3MethodContext& m, int32_t index, std::optional<size_t> from = {})
 {
     const AS3MethodInfo* method = m.GetMethodInfo();
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     const std::vector<AS3ExceptionInfo>& handlers =
         method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    return kvx::IsRegisterReadLater(m.code, handlers, uint32_t(index), m.Pc());
+    return kvx::IsRegisterReadLater(m.code, handlers, uint32_t(index), from.value_or(m.Pc()));
+}
+
+// The instruction right after the store reads the register, and nothing
+// after it does: the stored value used once more (s += o[k] *= 2). Its
+// place, or none.
+std::optional<uint32_t> SoleReadBack(const AS3MethodContext& m, int32_t index)
+{
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t next = m.body.IndexAt(m.Pc());
+    if (next >= instructions.size() || m.branchTargets[instructions[next].offset] ||
+        m.body.LocalReadOf(instructions[next]) != index || RegisterReadLater(m, index, instructions[next].end))
+        return std::nullopt;
+    return instructions[next].offset;
 }
 
 As3PartStores FindPartStores(AS3MethodContext& m, StatementProgram::Pos end, const As3PropertyParts& parts,
@@ -123,8 +137,12 @@ As3PartStores FindPartStores(AS3MethodContext& m, StatementProgram::Pos end, con
         else
             break;
     }
-    // A register the operand reads too, or that is read later, keeps its store.
+    // A register the operand reads too, or that is read later, keeps its
+    // store; so does a store whose value stores too (a for..in's variable).
     auto keeps = [&](int32_t index) { return ReadsRegister(operand, index) || RegisterReadLater(m, index); };
+    auto storesToo = [](StatementProgram::Pos store) { return (*store)->children[1]->operatorCode == OP_ASSIGN; };
+    if (stores.object && storesToo(*stores.object)) stores.object.reset();
+    if (stores.name && storesToo(*stores.name)) stores.name.reset();
     if (stores.object && keeps(objectRegister)) stores.object.reset();
     if (stores.name && keeps(nameRegister)) stores.name.reset();
     return stores;
@@ -152,6 +170,25 @@ std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As
         m.PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
     return FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false);
 }
+
+// The value a part of a read stored into the register right where the read
+// took it: (r = a[1])[s = 0]; null when the part is no such store.
+const CSWFOperand* StoredInline(const AS3MethodContext& m, const CSWFOperand& readPart, const CSWFOperand& storedPart)
+{
+    if (readPart.operatorCode != OP_ASSIGN || !readPart.child1 || !readPart.child2 || storedPart.sourceRegister < 0 ||
+        readPart.child2->sourceRegister != storedPart.sourceRegister || RegisterReadLater(m, storedPart.sourceRegister))
+        return nullptr;
+    return readPart.child1.get();
+}
+
+// The compound store as a statement, or as the value dup kept of it for
+// the expression around it (w = o.p += v).
+void StoreCompound(AS3MethodContext& m, std::string text, std::unique_ptr<CSWFOperand> value)
+{
+    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION);
+    if (KeepPropertyStoreAsValue(m, target, value, text)) return;
+    AddAssignment(m, kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+}
 } // namespace
 
 std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum)
@@ -175,7 +212,7 @@ bool FoldDuplicatedCompound(AS3MethodContext& m, uint32_t multiname, const As3Pr
     if (!object || object->duplicateGroup != parts.object->duplicateGroup) return false;
     m.PushOperand(kvx::CopyOperandWithinBudget(*parts.object));
     std::string text = CompoundAssignmentText(FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false), sum);
-    AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    StoreCompound(m, std::move(text), std::move(value));
     return true;
 }
 
@@ -199,7 +236,7 @@ bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3Prope
                            m.body.LocalReadOf(instructions[at - 2]) == parts.object->sourceRegister;
     if (!sameLocal && sum.child2->text != target.text) return false;
     std::string text = CompoundAssignmentText(target.text, sum);
-    AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    StoreCompound(m, std::move(text), std::move(value));
     return true;
 }
 
@@ -218,8 +255,7 @@ bool FoldLogicalAssignment(AS3MethodContext& m, uint32_t multiname, const As3Pro
     kvx::CapExpressionText(text);
     if (nameStore) ForgetStore(m, *nameStore);
     if (objectStore) ForgetStore(m, *objectStore);
-    AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value),
-                  std::move(text));
+    StoreCompound(m, std::move(text), std::move(value));
     return true;
 }
 
@@ -240,7 +276,8 @@ bool FoldCompoundAssignment(AS3MethodContext& m, uint32_t multiname, const As3Pr
         !ReadsSameObject(*read.arguments[0], *parts.object))
         return false;
     if (parts.runtimeName && read.arguments.size() < 2) return false;
-    if (RegisterReadLater(m, value.sourceRegister)) return false;
+    std::optional<uint32_t> readBack;
+    if (RegisterReadLater(m, value.sourceRegister) && !(readBack = SoleReadBack(m, value.sourceRegister))) return false;
     auto [objectStore, nameStore] = FindPartStores(m, valueStore, parts, *sum.child1);
     if (parts.runtimeName && !ReadsPart(*read.arguments[1], *parts.runtimeName, nameStore)) return false;
     std::string text = CompoundAssignmentText(StoredPropertyText(m, multiname, parts, objectStore, nameStore), sum);
@@ -250,6 +287,10 @@ bool FoldCompoundAssignment(AS3MethodContext& m, uint32_t multiname, const As3Pr
     ForgetStore(m, valueStore);
     if (nameStore) ForgetStore(m, *nameStore);
     if (objectStore) ForgetStore(m, *objectStore);
+    // The read back takes the store as its value; were it apart, the target holds the new value too.
+    if (readBack)
+        m.chainedStore = As3ChainedStore{uint32_t(value.sourceRegister), *readBack, m.program.Statements().size(),
+                                         kvx::CopyOperandWithinBudget(*target)};
     AddAssignment(m, kSetPropertyCode, std::move(target), std::move(stored), std::move(text));
     return true;
 }
@@ -268,12 +309,25 @@ bool FoldIndexedStepInExpression(AS3MethodContext& m, uint32_t multiname, const 
         kept.prefix != value.prefix || kept.text != value.text || RegisterReadLater(m, value.sourceRegister))
         return false;
     // The copies dup made of the read lost its parts: the registers' stores
-    // just before, in the compiler's order, are what ties them.
+    // tie them, each a statement just before (in the compiler's order) or
+    // inside the kept step's own read where values before it stay on the
+    // stack: (r = a[1])[s = 0].
     auto [objectStore, nameStore] = FindPartStores(m, m.program.end(), parts, read);
-    if (!objectStore || (parts.runtimeName && !nameStore)) return false;
-
-    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(StoredPropertyText(m, multiname, parts, objectStore, nameStore),
-                                                               VT_OBJECT, OF_ENUMERATION);
+    const std::vector<std::unique_ptr<CSWFOperand>> noParts;
+    const auto& readParts = kept.child1 ? kept.child1->arguments : noParts;
+    const size_t partCount = parts.runtimeName ? 2 : 1;
+    const CSWFOperand* object = objectStore ? (**objectStore)->children[1].get()
+                                : readParts.size() == partCount ? StoredInline(m, *readParts[0], *parts.object)
+                                                                : nullptr;
+    const CSWFOperand* name = !parts.runtimeName ? nullptr
+                              : nameStore        ? (**nameStore)->children[1].get()
+                              : readParts.size() == partCount ? StoredInline(m, *readParts[1], *parts.runtimeName)
+                                                              : nullptr;
+    if (!object || (parts.runtimeName && !name)) return false;
+    m.PushOperand(kvx::CopyOperandWithinBudget(*object));
+    if (name) m.PushOperand(kvx::CopyOperandWithinBudget(*name));
+    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(
+        FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false), VT_OBJECT, OF_ENUMERATION);
     if (nameStore) ForgetStore(m, *nameStore);
     if (objectStore) ForgetStore(m, *objectStore);
     m.operands.back() = MakeStepOperand(std::move(target), value.operatorCode == OP_DECREMENT, value.prefix);

@@ -33,6 +33,15 @@ void StepAsSum(CSWFOperand& value)
     kvx::CapExpressionText(value.text);
 }
 
+// A part of a property read that a store after it can take again: read
+// from a register, duplicated, or stored into a register right there (a[k++]++
+// used as a value).
+bool KeptForStore(const CSWFOperand& part)
+{
+    return part.sourceRegister >= 0 || part.duplicateGroup >= 0 ||
+           (part.operatorCode == OP_ASSIGN && part.child2 && part.child2->sourceRegister >= 0);
+}
+
 bool IsNumberLiteral(const CSWFOperand& value)
 {
     const bool numeric = value.valueType == VT_INTEGER || value.valueType == VT_UINT || value.valueType == VT_DOUBLE ||
@@ -80,8 +89,8 @@ void HandleGetProperty(AS3MethodContext& m)
     // A key in a register is kept whatever the object: newer compilers work
     // the object out again for the store.
     const bool keyInRegister = parts.runtimeName && parts.runtimeName->sourceRegister >= 0;
-    if (parts.object && (parts.object->sourceRegister >= 0 || parts.object->duplicateGroup >= 0 || keyInRegister) &&
-        (!parts.runtimeName || keyInRegister || parts.runtimeName->duplicateGroup >= 0)) {
+    if (parts.object && (KeptForStore(*parts.object) || keyInRegister) &&
+        (!parts.runtimeName || KeptForStore(*parts.runtimeName))) {
         read->propertyMultiname = multiname;
         read->arguments.push_back(std::move(parts.object));
         if (parts.runtimeName) read->arguments.push_back(std::move(parts.runtimeName));

@@ -92,6 +92,31 @@ TEST(As3CompoundAssignment, ElementsThroughAKeyRegister)
              code.Op(op::kSetProperty).U30(element);
          },
          {"param1[param2++]++;"}},
+        {"s += o[k] *= 2, the new value read back from its register",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc);
+             code.Op(op::kGetLocal3).Op(op::kGetLocal2).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(element);
+             code.Op(op::kPushByte).U8(2).Op(op::kMultiply).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5).Op(op::kSetProperty).U30(element);
+             code.Op(op::kGetLocal).U30(5).Op(op::kAdd).Op(op::kSetLocal3);
+         },
+         {"param3 += param1[param2] *= 2;"}},
+        {"o[name] *= 2 in a for..in whose name the key register takes from the loop's variable",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc), totals = abc.QName("", "totals");
+             const auto body = code.NewLabel(), test = code.NewLabel();
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(6).Op(op::kGetLocal1).Op(op::kSetLocal).U30(5);
+             code.Branch(op::kJump, test).Bind(body).Op(op::kLabel);
+             code.Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6).Op(op::kNextName).Op(op::kCoerceS);
+             code.Op(op::kDup).Op(op::kSetLocal2).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLex).U30(totals).Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(element);
+             code.Op(op::kPushByte).U8(2).Op(op::kMultiply).Op(op::kSetLocal).U30(7);
+             code.Op(op::kGetLex).U30(totals).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(7);
+             code.Op(op::kSetProperty).U30(element);
+             code.Bind(test).Op(op::kHasNext2).U30(5).U30(6).Branch(op::kIfTrue, body);
+         },
+         {"for (var _loc_4:* in param1)", "{", "totals[_loc_4] *= 2;", "}// end of for ... in"}},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -120,6 +145,13 @@ TEST(As3CompoundAssignment, PropertiesStoredUnderTheirValue)
              code.Op(op::kSwap).Op(op::kSetProperty).U30(id);
          },
          {"param1.shelf[0].@id += \"-e\";"}},
+        {"w = o.v += 0.5 with the sum kept by dup for the outer store",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t v = abc.QName("", "v");
+             code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(v).Op(op::kPushDouble).U30(abc.Double(0.5)).Op(op::kAdd);
+             code.Op(op::kDup).Op(op::kGetLocal1).Op(op::kSwap).Op(op::kSetProperty).U30(v).Op(op::kSetLocal2);
+         },
+         {"param2 = param1.v += 0.5;"}},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -152,6 +184,19 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
              code.Op(op::kGetLocal).U30(5).Op(op::kCallPropVoid).U30(report).U30(1);
          },
          {"report(--param1.level);"}},
+        {"a[1][0]++ passed on, the compiler's registers stored inside the read",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = AnyElement(abc), report = abc.QName("", "report");
+             // The registers served an earlier store already.
+             code.Op(op::kGetLocal3).Op(op::kSetLocal).U30(5).Op(op::kGetLocal3).Op(op::kSetLocal).U30(6);
+             code.Op(op::kFindPropStrict).U30(report);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kGetProperty).U30(element);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(kConvertD).Op(op::kDup).Op(op::kIncrement).Op(op::kSetLocal).U30(7);
+             code.Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(7);
+             code.Op(op::kSetProperty).U30(element).Op(op::kCallPropVoid).U30(report).U30(1);
+         },
+         {"var _loc_5:* = param3;", "var _loc_6:* = param3;", "report(param1[1][0]++);"}},
         {"count -= 1 passed on",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t count = abc.QName("", "count"), report = abc.QName("", "report");
@@ -165,7 +210,8 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
     for (const Case& c : cases) Check(c);
 }
 
-TEST(As3CompoundAssignment, ALocalKeptOnTheStackForItsNextUse)
+// A local whose new value stays on the stack, and a step at a loop's test.
+TEST(As3CompoundAssignment, LocalsStepAndSumWhereTheirValueIsUsed)
 {
     const Case cases[] = {
         {"text += a; text += b; return text, each sum kept by dup",
@@ -177,13 +223,6 @@ TEST(As3CompoundAssignment, ALocalKeptOnTheStackForItsNextUse)
              code.Op(op::kCoerceS).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
          },
          {"var _loc_4:String = param1;", "_loc_4 += \":\" + param2;", "_loc_4 += \"/\" + param3;", "return _loc_4;"}},
-    };
-    for (const Case& c : cases) Check(c);
-}
-
-TEST(As3CompoundAssignment, AStepInALoopsTestStaysInTheTest)
-{
-    const Case cases[] = {
         {"while (--i > 0) entered at its test",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t trace = abc.QName("", "trace");

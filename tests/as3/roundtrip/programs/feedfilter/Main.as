@@ -47,20 +47,15 @@ package {
         }
 
         private function sample():XML {
-            return <feed>
-                <channel name="alpha">
-                    <item score="5"><title>A1</title><tag kind="news"/></item>
-                    <item score="4"><title>A2</title></item>
-                    <item score="1"><title>A3</title></item>
-                </channel>
-                <channel name="beta">
-                    <item score="2"><title>B1</title><tag kind="blog"/></item>
-                </channel>
-                <channel name="gamma">
-                    <item score="9"><title>G1</title></item>
-                    <item score="3"><title>G2</title><tag kind="news"/></item>
-                </channel>
-            </feed>;
+            return new XML(FEED);
         }
+
+        private static const FEED:String = '<feed>' +
+            '<channel name="alpha"><item score="5"><title>A1</title><tag kind="news"/></item>' +
+            '<item score="4"><title>A2</title></item><item score="1"><title>A3</title></item></channel>' +
+            '<channel name="beta"><item score="2"><title>B1</title><tag kind="blog"/></item></channel>' +
+            '<channel name="gamma"><item score="9"><title>G1</title></item>' +
+            '<item score="3"><title>G2</title><tag kind="news"/></item></channel>' +
+            '</feed>';
     }
 }

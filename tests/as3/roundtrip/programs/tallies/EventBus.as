@@ -9,6 +9,12 @@ package {
             listeners[name]++;
         }
 
+        public function scale(factor:int):int {
+            var sum:int = 0;
+            for (var name:String in listeners) sum += listeners[name] *= factor;
+            return sum;
+        }
+
         public function fire(name:String):String {
             var count:int = listeners[name] | 0;
             total += count;

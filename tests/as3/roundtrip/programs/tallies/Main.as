@@ -35,7 +35,8 @@ package {
             }
             trace(counts.join(","), k);
 
-            var idx:int = 9;
+            var idx:int = data.length + 1;
+            trace("from", idx);
             var diff:int = idx-- - -idx;
             var neg:int = - --idx;
             var pos:int = -(-idx);
@@ -50,7 +51,8 @@ package {
             this.energy *= 2;
             var p:Main = this;
             p.energy -= 1.5;
-            trace(energy);
+            var boosted:Number = p.energy += 0.5;
+            trace(energy, boosted);
 
             var gauge:Gauge = new Gauge("abcdef");
             var last:int = gauge.textLength - 1;
@@ -76,9 +78,15 @@ package {
             bus.on("tick");
             bus.on("tick");
             bus.on("tock");
-            trace(bus.fire("tick"), bus.fire("tock"), bus.fire("none"), bus.total);
+            trace(bus.fire("tick"), bus.fire("tock"), bus.fire("none"), bus.total, bus.scale(3));
 
             trace(new Countdown(8).run(), new Countdown(1).run());
+
+            var sheet:ScoreSheet = new ScoreSheet();
+            sheet.record("ann", 7);
+            sheet.record("bob", 2);
+            sheet.record("ann", 5);
+            trace(sheet.report());
 
             var ledger:Ledger = new Ledger();
             trace(ledger.post("rent", 500), ledger.post("rent", -120), ledger.post("food", 33), ledger.summary());
