@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kvx {
 
@@ -50,13 +51,19 @@ double DistanceToLine(DoublePoint a, DoublePoint b, DoublePoint p)
 }
 
 // A lower bound of the distance from the point to the curve: the distance
-// to its control triangle, which holds it. A long straight segment's bounds
-// say little; its triangle is thin.
-double DistanceToTriangle(DoublePoint a, DoublePoint b, DoublePoint c, DoublePoint p)
+// to its control triangle, which holds it, and the distance to its chord
+// less the farthest the curve strays from the chord (half the control
+// point's distance from the chord's middle). A long straight segment's
+// bounds say little; its triangle is thin.
+double LowerDistanceBound(DoublePoint p0, DoublePoint control, DoublePoint p1, DoublePoint p)
 {
-    const double ab = Cross(a, b, p), bc = Cross(b, c, p), ca = Cross(c, a, p);
-    if (Cross(a, b, c) != 0 && ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0))) return 0;
-    return std::min({DistanceToLine(a, b, p), DistanceToLine(b, c, p), DistanceToLine(c, a, p)});
+    const double chord = DistanceToLine(p0, p1, p);
+    const DoublePoint stray = {(p0.x + p1.x) / 2 - control.x, (p0.y + p1.y) / 2 - control.y};
+    const double fromChord = chord - std::sqrt(stray.x * stray.x + stray.y * stray.y) / 2;
+    const double a = Cross(p0, control, p), b = Cross(control, p1, p), c = Cross(p1, p0, p);
+    if (Cross(p0, control, p1) != 0 && ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)))
+        return fromChord;
+    return std::max(fromChord, std::min({chord, DistanceToLine(p0, control, p), DistanceToLine(control, p1, p)}));
 }
 
 struct Segment {
@@ -122,7 +129,7 @@ public:
         const DoublePoint p = ToDouble(point);
         best_ = {std::numeric_limits<double>::infinity(), 0};
         bestIndex_ = kNone;
-        for (const uint32_t i : wide_) Consider(i, p);
+        for (const uint32_t i : wide_) Gather(i, p);
         const long column = long(Column(p.x)), row = long(Row(p.y));
         const long reach = long(std::max(columns_, rows_));
         for (long r = 0; r <= reach; ++r) {
@@ -133,6 +140,7 @@ public:
                     VisitCell(column + dx, row + dy, p);
                     if (r == 0) break;
                 }
+            MeasureGathered(p);
         }
         // As a search over every segment, which takes the first whatever its distance.
         if (bestIndex_ == kNone) {
@@ -189,8 +197,9 @@ private:
     template <typename Enter>
     void EnterBox(const Box& box, uint32_t segment, const Enter& enter) const
     {
-        for (size_t r = Row(box.y0); r <= Row(box.y1); ++r)
-            for (size_t c = Column(box.x0); c <= Column(box.x1); ++c) enter(r * columns_ + c, segment);
+        const size_t c0 = Column(box.x0), c1 = Column(box.x1), r1 = Row(box.y1);
+        for (size_t r = Row(box.y0); r <= r1; ++r)
+            for (size_t c = c0; c <= c1; ++c) enter(r * columns_ + c, segment);
     }
 
     // A long segment (a jump across the path) goes into the cells its parts
@@ -217,16 +226,45 @@ private:
             const uint32_t i = entries_[e];
             if (seen_[i] == search_) continue;
             seen_[i] = search_;
-            Consider(i, p);
+            Gather(i, p);
         }
     }
 
-    // The first segment of the path with the smallest distance wins.
-    void Consider(uint32_t i, DoublePoint p)
+    // A segment whose lower bound is within the best distance is measured
+    // later, nearest bound first: once a near segment has made the best
+    // distance small, the others' bounds rule them out.
+    void Gather(uint32_t i, DoublePoint p)
     {
         const Segment& s = segments_[i];
         if (DistanceTo(s.box, p) > best_.distance) return;
-        if (DistanceToTriangle(s.p0, s.control, s.p1, p) > best_.distance + kBoundSlack) return;
+        const double bound = LowerDistanceBound(s.p0, s.control, s.p1, p);
+        if (bound <= best_.distance + kBoundSlack) gathered_.push_back({bound, i});
+    }
+
+    // The first segment of the path with the smallest distance wins. The
+    // nearest bound's segment is measured first; of the others only those
+    // still within the best distance are ordered.
+    void MeasureGathered(DoublePoint p)
+    {
+        if (gathered_.empty()) return;
+        std::iter_swap(gathered_.begin(), std::min_element(gathered_.begin(), gathered_.end()));
+        Measure(gathered_.front().second, p);
+        const auto near = std::partition(gathered_.begin() + 1, gathered_.end(),
+                                         [&](const auto& g) { return g.first <= best_.distance + kBoundSlack; });
+        std::sort(gathered_.begin() + 1, near);
+        for (auto g = gathered_.begin() + 1; g != near; ++g) {
+            if (g->first > best_.distance + kBoundSlack) break;
+            // Nothing is nearer than 0: a later segment cannot win then
+            // (a path that retraces itself has many at 0).
+            if (best_.distance == 0 && g->second > bestIndex_) continue;
+            Measure(g->second, p);
+        }
+        gathered_.clear();
+    }
+
+    void Measure(uint32_t i, DoublePoint p)
+    {
+        const Segment& s = segments_[i];
         const QuadNearest found = NearestOnQuad(s.p0, s.control, s.p1, p);
         if (found.distance < best_.distance || (found.distance == best_.distance && i < bestIndex_)) {
             best_ = found;
@@ -242,6 +280,7 @@ private:
     std::vector<size_t> starts_;
     std::vector<uint32_t> entries_;
     std::vector<uint32_t> wide_;
+    std::vector<std::pair<double, uint32_t>> gathered_;
     std::vector<uint32_t> seen_;
     uint32_t search_ = 0;
     QuadNearest best_;
