@@ -13,15 +13,15 @@ namespace {
 
 // Cells per side of the grid at most; a segment whose bounds cover more
 // cells than this is entered part by part, as long as the parts of all
-// segments stay within a budget of so many plus a few per segment; beyond
+// segments stay within a budget of so many plus some per segment; beyond
 // it, every search looks at the segment.
 constexpr size_t kMostCellsPerSide = 1024;
 constexpr size_t kMostCellsPerSegment = 64;
 constexpr size_t kPartsBudget = 65536;
 constexpr size_t kPartsPerSegment = 64;
-// The grid has about this many cells per search: a search mostly looks at
-// one cell, and a path of long segments crossing each other (jumps across
-// the stage) fills each cell with more of them the finer the grid is not.
+// The grid has about this many cells per search (at most one per segment):
+// a search mostly looks at one cell, and where long segments criss-cross
+// (jumps across the stage), a finer grid holds more parts of them.
 constexpr size_t kCellsPerSearch = 4;
 // A lower bound of a segment's distance is trusted to skip it only when it
 // exceeds the best distance by more than rounding could make up.
@@ -39,7 +39,10 @@ double DistanceTo(const Box& box, DoublePoint p)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double Cross(DoublePoint o, DoublePoint a, DoublePoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross(DoublePoint o, DoublePoint a, DoublePoint b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 double DistanceToLine(DoublePoint a, DoublePoint b, DoublePoint p)
 {
@@ -208,9 +211,10 @@ private:
     template <typename Enter>
     void EnterParts(const Entry& e, const Enter& enter) const
     {
+        const double parts = double(e.parts);
         for (size_t part = 0; part < e.parts; ++part)
-            EnterBox(PartBounds(segments_[e.segment], double(part) / double(e.parts), double(part + 1) / double(e.parts)),
-                     e.segment, enter);
+            EnterBox(PartBounds(segments_[e.segment], double(part) / parts, double(part + 1) / parts), e.segment,
+                     enter);
     }
 
     void VisitCell(long column, long row, DoublePoint p)
