@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kvx {
 
@@ -12,12 +13,19 @@ namespace {
 
 // Cells per side of the grid at most; a segment whose bounds cover more
 // cells than this is entered part by part, as long as the parts of all
-// segments stay within a budget of so many plus a few per segment; beyond
+// segments stay within a budget of so many plus some per segment; beyond
 // it, every search looks at the segment.
 constexpr size_t kMostCellsPerSide = 1024;
 constexpr size_t kMostCellsPerSegment = 64;
 constexpr size_t kPartsBudget = 65536;
-constexpr size_t kPartsPerSegment = 4;
+constexpr size_t kPartsPerSegment = 64;
+// The grid has about this many cells per search (at most one per segment):
+// a search mostly looks at one cell, and where long segments criss-cross
+// (jumps across the stage), a finer grid holds more parts of them.
+constexpr size_t kCellsPerSearch = 4;
+// A lower bound of a segment's distance is trusted to skip it only when it
+// exceeds the best distance by more than rounding could make up.
+constexpr double kBoundSlack = 1e-3;
 
 struct Box {
     double x0, y0, x1, y1;
@@ -29,6 +37,36 @@ double DistanceTo(const Box& box, DoublePoint p)
     const double dx = std::max({box.x0 - p.x, 0.0, p.x - box.x1});
     const double dy = std::max({box.y0 - p.y, 0.0, p.y - box.y1});
     return std::sqrt(dx * dx + dy * dy);
+}
+
+double Cross(DoublePoint o, DoublePoint a, DoublePoint b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double DistanceToLine(DoublePoint a, DoublePoint b, DoublePoint p)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+    const double ex = a.x + dx * t - p.x, ey = a.y + dy * t - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// A lower bound of the distance from the point to the curve: the distance
+// to its control triangle, which holds it, and the distance to its chord
+// less the farthest the curve strays from the chord (half the control
+// point's distance from the chord's middle). A long straight segment's
+// bounds say little; its triangle is thin.
+double LowerDistanceBound(DoublePoint p0, DoublePoint control, DoublePoint p1, DoublePoint p)
+{
+    const double chord = DistanceToLine(p0, p1, p);
+    const DoublePoint stray = {(p0.x + p1.x) / 2 - control.x, (p0.y + p1.y) / 2 - control.y};
+    const double fromChord = chord - std::sqrt(stray.x * stray.x + stray.y * stray.y) / 2;
+    const double a = Cross(p0, control, p), b = Cross(control, p1, p), c = Cross(p1, p0, p);
+    if (Cross(p0, control, p1) != 0 && ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)))
+        return fromChord;
+    return std::max(fromChord, std::min({chord, DistanceToLine(p0, control, p), DistanceToLine(control, p1, p)}));
 }
 
 struct Segment {
@@ -52,37 +90,38 @@ Box PartBounds(const Segment& s, double t0, double t1)
 
 class SegmentGrid {
 public:
-    explicit SegmentGrid(const std::vector<Segment>& segments) : segments_(segments)
+    SegmentGrid(const std::vector<Segment>& segments, size_t searches) : segments_(segments)
     {
         Box all = segments.front().box;
         for (const Segment& s : segments)
             all = {std::min(all.x0, s.box.x0), std::min(all.y0, s.box.y0), std::max(all.x1, s.box.x1),
                    std::max(all.y1, s.box.y1)};
         origin_ = {all.x0, all.y0};
-        const size_t side = std::clamp<size_t>(size_t(std::sqrt(double(segments.size()))), 1, kMostCellsPerSide);
+        const double cells = double(std::min(segments.size(), kCellsPerSearch * searches));
+        const size_t side = std::clamp<size_t>(size_t(std::sqrt(cells)), 1, kMostCellsPerSide);
         cell_ = std::max(std::max(all.x1 - all.x0, all.y1 - all.y0) / double(side), 1.0);
         columns_ = std::min(size_t((all.x1 - all.x0) / cell_) + 1, kMostCellsPerSide);
         rows_ = std::min(size_t((all.y1 - all.y0) / cell_) + 1, kMostCellsPerSide);
-        cells_.resize(columns_ * rows_);
-        size_t partsLeft = kPartsBudget + kPartsPerSegment * segments.size();
-        for (size_t i = 0; i < segments.size(); ++i) {
-            const Box& box = segments[i].box;
-            const size_t across = std::max(Column(box.x1) - Column(box.x0), Row(box.y1) - Row(box.y0)) + 1;
-            if (across * across <= kMostCellsPerSegment) {
-                Enter(box, i);
-                continue;
-            }
-            if (across > partsLeft) {
-                wide_.push_back(i);
-                continue;
-            }
-            partsLeft -= across;
-            // A long segment (a jump across the path) goes into the cells
-            // its parts cross, not all those of its bounds: each part moves
-            // at most about three cells, the curve's speed being bounded by
-            // its control polygon.
-            for (size_t part = 0; part < across; ++part)
-                Enter(PartBounds(segments[i], double(part) / double(across), double(part + 1) / double(across)), i);
+        // The cells' segments are counted first, then filled in: one array for all cells.
+        const size_t count = columns_ * rows_;
+        std::vector<uint32_t> last(count, kNone);
+        starts_.assign(count + 1, 0);
+        const std::vector<Entry> entered = EnterAll([&](size_t cell, uint32_t segment) {
+            if (last[cell] == segment) return;
+            last[cell] = segment;
+            ++starts_[cell + 1];
+        });
+        for (size_t c = 0; c < count; ++c) starts_[c + 1] += starts_[c];
+        std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
+        entries_.resize(starts_.back());
+        std::fill(last.begin(), last.end(), kNone);
+        for (const Entry& e : entered) {
+            const auto enter = [&](size_t cell, uint32_t segment) {
+                if (last[cell] == segment) return;
+                last[cell] = segment;
+                entries_[next[cell]++] = segment;
+            };
+            e.parts == 0 ? EnterBox(segments_[e.segment].box, e.segment, enter) : EnterParts(e, enter);
         }
         seen_.assign(segments.size(), 0);
     }
@@ -93,7 +132,7 @@ public:
         const DoublePoint p = ToDouble(point);
         best_ = {std::numeric_limits<double>::infinity(), 0};
         bestIndex_ = kNone;
-        for (const size_t i : wide_) Consider(i, p);
+        for (const uint32_t i : wide_) Gather(i, p);
         const long column = long(Column(p.x)), row = long(Row(p.y));
         const long reach = long(std::max(columns_, rows_));
         for (long r = 0; r <= reach; ++r) {
@@ -104,6 +143,7 @@ public:
                     VisitCell(column + dx, row + dy, p);
                     if (r == 0) break;
                 }
+            MeasureGathered(p);
         }
         // As a search over every segment, which takes the first whatever its distance.
         if (bestIndex_ == kNone) {
@@ -116,7 +156,14 @@ public:
     }
 
 private:
-    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+
+    // A segment entered by the cells its bounds cover (no parts) or by
+    // those its parts' bounds cover.
+    struct Entry {
+        uint32_t segment;
+        size_t parts;
+    };
 
     size_t Column(double x) const
     {
@@ -124,15 +171,50 @@ private:
     }
     size_t Row(double y) const { return size_t(std::clamp((y - origin_.y) / cell_, 0.0, double(rows_ - 1))); }
 
-    // The segment goes into the cells the box (of it or of a part of it) covers.
-    void Enter(const Box& box, size_t segment)
+    // Calls enter(cell, segment) for each cell of each segment and returns
+    // how each was entered; segments beyond the parts' budget go to wide_.
+    template <typename Enter>
+    std::vector<Entry> EnterAll(const Enter& enter)
     {
-        for (size_t r = Row(box.y0); r <= Row(box.y1); ++r)
-            for (size_t c = Column(box.x0); c <= Column(box.x1); ++c) {
-                std::vector<size_t>& cell = cells_[r * columns_ + c];
-                // Neighbouring parts share cells.
-                if (cell.empty() || cell.back() != segment) cell.push_back(segment);
+        std::vector<Entry> entered;
+        entered.reserve(segments_.size());
+        size_t partsLeft = kPartsBudget + kPartsPerSegment * segments_.size();
+        for (uint32_t i = 0; i < segments_.size(); ++i) {
+            const Box& box = segments_[i].box;
+            const size_t across = std::max(Column(box.x1) - Column(box.x0), Row(box.y1) - Row(box.y0)) + 1;
+            if (across * across <= kMostCellsPerSegment) {
+                entered.push_back({i, 0});
+                EnterBox(box, i, enter);
+            } else if (across > partsLeft) {
+                wide_.push_back(i);
+            } else {
+                partsLeft -= across;
+                entered.push_back({i, across});
+                EnterParts(entered.back(), enter);
             }
+        }
+        return entered;
+    }
+
+    // The segment goes into the cells the box (of it or of a part of it) covers.
+    template <typename Enter>
+    void EnterBox(const Box& box, uint32_t segment, const Enter& enter) const
+    {
+        const size_t c0 = Column(box.x0), c1 = Column(box.x1), r1 = Row(box.y1);
+        for (size_t r = Row(box.y0); r <= r1; ++r)
+            for (size_t c = c0; c <= c1; ++c) enter(r * columns_ + c, segment);
+    }
+
+    // A long segment (a jump across the path) goes into the cells its parts
+    // cross, not all those of its bounds: each part moves at most about
+    // three cells, the curve's speed being bounded by its control polygon.
+    template <typename Enter>
+    void EnterParts(const Entry& e, const Enter& enter) const
+    {
+        const double parts = double(e.parts);
+        for (size_t part = 0; part < e.parts; ++part)
+            EnterBox(PartBounds(segments_[e.segment], double(part) / parts, double(part + 1) / parts), e.segment,
+                     enter);
     }
 
     void VisitCell(long column, long row, DoublePoint p)
@@ -143,18 +225,50 @@ private:
         // The last column and row reach to the grid's edge and beyond.
         const bool last = size_t(column) == columns_ - 1 || size_t(row) == rows_ - 1;
         if (!last && DistanceTo(box, p) > best_.distance) return;
-        for (const size_t i : cells_[size_t(row) * columns_ + size_t(column)]) {
+        const size_t cell = size_t(row) * columns_ + size_t(column);
+        for (size_t e = starts_[cell]; e < starts_[cell + 1]; ++e) {
+            const uint32_t i = entries_[e];
             if (seen_[i] == search_) continue;
             seen_[i] = search_;
-            Consider(i, p);
+            Gather(i, p);
         }
     }
 
-    // The first segment of the path with the smallest distance wins.
-    void Consider(size_t i, DoublePoint p)
+    // A segment whose lower bound is within the best distance is measured
+    // later, nearest bound first: once a near segment has made the best
+    // distance small, the others' bounds rule them out.
+    void Gather(uint32_t i, DoublePoint p)
     {
         const Segment& s = segments_[i];
         if (DistanceTo(s.box, p) > best_.distance) return;
+        const double bound = LowerDistanceBound(s.p0, s.control, s.p1, p);
+        if (bound <= best_.distance + kBoundSlack) gathered_.push_back({bound, i});
+    }
+
+    // The first segment of the path with the smallest distance wins. The
+    // nearest bound's segment is measured first; of the others only those
+    // still within the best distance are ordered.
+    void MeasureGathered(DoublePoint p)
+    {
+        if (gathered_.empty()) return;
+        std::iter_swap(gathered_.begin(), std::min_element(gathered_.begin(), gathered_.end()));
+        Measure(gathered_.front().second, p);
+        const auto near = std::partition(gathered_.begin() + 1, gathered_.end(),
+                                         [&](const auto& g) { return g.first <= best_.distance + kBoundSlack; });
+        std::sort(gathered_.begin() + 1, near);
+        for (auto g = gathered_.begin() + 1; g != near; ++g) {
+            if (g->first > best_.distance + kBoundSlack) break;
+            // Nothing is nearer than 0: a later segment cannot win then
+            // (a path that retraces itself has many at 0).
+            if (best_.distance == 0 && g->second > bestIndex_) continue;
+            Measure(g->second, p);
+        }
+        gathered_.clear();
+    }
+
+    void Measure(uint32_t i, DoublePoint p)
+    {
+        const Segment& s = segments_[i];
         const QuadNearest found = NearestOnQuad(s.p0, s.control, s.p1, p);
         if (found.distance < best_.distance || (found.distance == best_.distance && i < bestIndex_)) {
             best_ = found;
@@ -166,12 +280,15 @@ private:
     DoublePoint origin_;
     double cell_ = 1;
     size_t columns_ = 1, rows_ = 1;
-    std::vector<std::vector<size_t>> cells_;
-    std::vector<size_t> wide_;
+    // Cell c's segments are entries_[starts_[c]] up to entries_[starts_[c + 1]].
+    std::vector<size_t> starts_;
+    std::vector<uint32_t> entries_;
+    std::vector<uint32_t> wide_;
+    std::vector<std::pair<double, uint32_t>> gathered_;
     std::vector<uint32_t> seen_;
     uint32_t search_ = 0;
     QuadNearest best_;
-    size_t bestIndex_ = kNone;
+    uint32_t bestIndex_ = kNone;
 };
 
 } // namespace
@@ -193,7 +310,7 @@ std::vector<CEdgeList::Nearest> CEdgeList::FindNearestPoints(std::span<const Int
         for (const IntPoint& point : points) found.push_back({std::numeric_limits<double>::infinity(), end(), point});
         return found;
     }
-    SegmentGrid grid(segments);
+    SegmentGrid grid(segments, points.size());
     for (const IntPoint& point : points) found.push_back(grid.Find(point));
     return found;
 }

@@ -113,6 +113,12 @@ TEST(EdgeList, FindNearestPointsFindWhatOneSearchEachFinds)
              for (int i = 0; i < 600; ++i) points.push_back({700 * i % 11000, 300 * i % 8000});
              CEdgeList::FitPoints(points, path, 6400);
          }},
+        {"a motion that retraces its path: its points lie on several segments",
+         [](CEdgeList& path) {
+             std::vector<IntPoint> points;
+             for (int i = 0; i < 1500; ++i) points.push_back({1000 * i % 11000, 250 * i % 8000});
+             CEdgeList::FitPoints(points, path, 6400);
+         }},
         {"the same segment twice",
          [](CEdgeList& path) {
              for (int i = 0; i < 2; ++i) {
@@ -129,6 +135,12 @@ TEST(EdgeList, FindNearestPointsFindWhatOneSearchEachFinds)
         c.make(path);
         std::vector<IntPoint> points = {{0, 0}, {2000000, -3000000}, {50, 30}};
         for (int i = 0; i < 300; ++i) points.push_back({coordinate(12000), coordinate(12000)});
+        // Points on the path, and just off it.
+        for (const EdgeNode& node : path)
+            if (node.kind == EdgeNodeAnchor && points.size() < 800) {
+                points.push_back({node.x, node.y});
+                points.push_back({node.x + 3, node.y - 2});
+            }
         const std::vector<CEdgeList::Nearest> found = path.FindNearestPoints(points);
         ASSERT_EQ(found.size(), points.size());
         for (size_t i = 0; i < points.size(); ++i) {
