@@ -436,6 +436,18 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
          },
          {"switch(param1)", "{", "case \"x\":", "{", "return 1;", "}// end case", "case \"y\":", "{", "return 2;",
           "}// end case", "default:", "{", "return 3;", "}// end default", "}// end switch"}},
+        {"a default alone: the jump goes past its label into its body, the chain is the jump back to the label",
+         [](AbcAsm&, AbcCode& code) {
+             const auto label = code.NewLabel(), body = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kAdd).Op(op::kSetLocal).U30(4);
+             code.Branch(op::kJump, body).Bind(label).Op(op::kLabel);
+             code.Bind(body).Op(op::kGetLocal1).Op(op::kPushByte).U8(2).Branch(kIfGt, end);
+             code.Op(op::kPushByte).U8(7).Op(op::kSetLocal1).Branch(op::kJump, end);
+             code.Branch(op::kJump, label);
+             code.Bind(end).Op(op::kGetLocal1).Op(op::kReturnValue);
+         },
+         {"switch(param1 + 1)", "{", "default:", "{", "if (param1 > 2)", "{", "break;", "}// end if", "param1 = 7;",
+          "break;", "}// end default", "}// end switch", "return param1;"}},
         {"older compilers' dispatch after the bodies, a default amid the cases holding an index no comparison picks",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t log = abc.QName("", "log");

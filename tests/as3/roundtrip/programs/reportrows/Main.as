@@ -7,7 +7,7 @@ package {
             trace(totals(rows).join(","));
             trace(table(rows));
             trace(countDown(5), skipOdd(10));
-            trace(kind(3), kind(-1));
+            trace(kind(3), kind(-1), widths(["ab", "cde", ""], 2));
             trace(joinAll("-", "a", "b", "c"));
         }
 
@@ -56,6 +56,18 @@ package {
                 default:
                     return "value " + n;
             }
+        }
+
+        public function widths(cells:Array, pad:int):int {
+            var widest:int = 0;
+            for (var c:int = 0; c < cells.length; c++) {
+                switch (cells[c].length + pad) {
+                    default:
+                        if (cells[c].length == 0) break;
+                        widest = Math.max(widest, cells[c].length + pad);
+                }
+            }
+            return widest;
         }
 
         public function joinAll(sep:String, ...parts):String {
