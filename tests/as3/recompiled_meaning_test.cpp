@@ -3,6 +3,7 @@
 // return, increments used as values, local types, exits of loops, both
 // switch layouts and try/finally with its selector. The round trip through
 // a real compiler (as3/roundtrip) checks the same on whole programs.
+#include "as3/function_signature.h"
 #include "as3_decompile_helpers.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace op = test::op;
 using test::AbcAsm;
 using test::AbcCode;
 using test::AbcException;
+using test::AbcMethod;
 using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
@@ -377,6 +379,25 @@ TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
                                            "return;"}))
             << each;
     }
+}
+
+TEST(As3RecompiledMeaning, RestParameterCopiedIntoAClosureVariableIsThatVariable)
+{
+    AbcAsm abc;
+    std::vector<test::AbcTrait> traits = {test::AbcTrait::Slot(abc.QName("", "parts"), abc.QName("", "Array"))};
+    traits[0].slotId = 1;
+    AbcMethod signature;
+    signature.paramTypes = {0};
+    signature.flags = 0x04;  // the rest parameter follows param1
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(3);
+    code.Op(op::kPushScope).Op(op::kGetScopeObject).U8(1).Op(op::kGetLocal2).Op(op::kSetSlot).U30(1);
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), signature, 8, {}, traits);
+    EXPECT_EQ(Rendered(method), (Lines{"return parts;"}));
+    const AS3MethodInfo* info = method.decompiler().GetContext().GetMethodInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(AS3Function::ParamNames(&method.writer(), *info), (Lines{"param1", "parts"}));
 }
 
 // Older compilers' switch dispatch after the case bodies: the value (kept
