@@ -132,6 +132,8 @@ EntryStores ReadEntryStores(const AS3MethodInfo& method)
         }
         return top;
     };
+    // The rest parameter's register follows the others; it is captured as they are.
+    const size_t restParameter = (method.flags & AS3MethodInfo::kNeedRest) ? 1 : 0;
     CodeCursor cursor(body.code, 0);
     for (size_t walked = 0; walked < kSetUpLimit && !cursor.AtEnd(); ++walked) {
         const size_t start = cursor.Pc();
@@ -194,7 +196,7 @@ EntryStores ReadEntryStores(const AS3MethodInfo& method)
             const bool write = opcode == kOpSetLocal || (opcode >= kOpSetLocal0 && opcode < kOpSetLocal0 + 4);
             if (read && activationRegister && index == *activationRegister) {
                 stack.push_back({Value::kActivation});
-            } else if (read && index >= 1 && index <= method.paramTypes.size()) {
+            } else if (read && index >= 1 && index <= method.paramTypes.size() + restParameter) {
                 stack.push_back({Value::kParameter, index});
             } else if (read && index == 0) {
                 stack.push_back({});

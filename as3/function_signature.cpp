@@ -31,7 +31,7 @@ void AS3Function::WriteSignature(std::ostream& out, AS3SourceWriter& writer, con
             out << " = " << writer.GetFile().GetConstantPool().FormatConstant(value.value, value.kind);
         }
     }
-    if (rest && withParameters) out << (count > 0 ? ", " : "") << "... args";
+    if (rest && withParameters) out << (count > 0 ? ", " : "") << "... " << names[count];
     out << ")";
     if (method.returnType != 0)
         out << " : " << kvx::Keyword(formatter->EscapeHtml(writer.ResolveTypeName(method.returnType)));

@@ -23,9 +23,9 @@ struct AS3Function {
     // text) ends in "Event", else "param" + (i + 1); "" past the parameters.
     // The names stored in the file are not used.
     static std::string ParamName(AS3SourceWriter* writer, const AS3MethodInfo& method, size_t i);
-    // Every parameter's name (a parameter copied into a closure variable at
-    // the start takes the variable's name), then "args" with NEED_REST, or
-    // else "arguments" with NEED_ARGUMENTS.
+    // Every parameter's name, then "args" with NEED_REST, or else
+    // "arguments" with NEED_ARGUMENTS (a parameter copied into a closure
+    // variable at the start, the rest one too, takes the variable's name).
     static std::vector<std::string> ParamNames(AS3SourceWriter* writer, const AS3MethodInfo& method);
 };
 

@@ -115,7 +115,12 @@ std::vector<const CSWFStatement*> DeclareDefaultedLocals(AS3MethodContext& m, co
         for (auto other = others.rbegin(); other != others.rend() && !below; ++other)
             if (other->first < index) below = other->second;
         if (!below) continue;
-        const StatementProgram::Pos after = anchor && *anchor == *below ? lastPlaced : *below;
+        StatementProgram::Pos after = anchor && *anchor == *below ? lastPlaced : *below;
+        // A hidden declaration is the start of the for loop after it: what
+        // is numbered after it goes first in the loop's body.
+        if (const auto loop = m.program.FirstShown(std::next(after));
+            after == *below && (*after)->kind == SK_HIDDEN && loop != statements.end() && (*loop)->kind == SK_FOR)
+            after = loop;
         statements.splice(std::next(after), statements, pos);
         anchor = below;
         lastPlaced = pos;
@@ -129,17 +134,20 @@ void JoinDeclarationLists(AS3MethodContext& m, const As3DeclaringStores& declari
 {
     const std::string var = kvx::Keyword("var") + " ";
     StatementList& statements = m.program.Statements();
+    // A hidden declaration is shown elsewhere (the start of a for loop).
+    const auto joinable = [&](const std::unique_ptr<CSWFStatement>& statement) {
+        return statement->kind != SK_HIDDEN && statement->text.starts_with(var);
+    };
     for (auto first = statements.begin(); first != statements.end() && m.program.SpendWork(1); ++first) {
         if ((*first)->code != kStoreCode) continue;
         const auto head = declaring.find(first->get());
-        if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
+        if (head == declaring.end() || !joinable(*first)) continue;
         // The rest: in a row, numbered upwards, the first numbered after the last of them.
         auto end = std::next(first);
         uint32_t last = 0;
         for (; end != statements.end() && m.program.SpendWork(1); ++end) {
             const auto found = declaring.find(end->get());
-            if (found == declaring.end() || found->second >= head->second || found->second <= last ||
-                !(*end)->text.starts_with(var))
+            if (found == declaring.end() || found->second >= head->second || found->second <= last || !joinable(*end))
                 break;
             last = found->second;
         }

@@ -25,13 +25,14 @@ std::vector<std::string> AS3Function::ParamNames(AS3SourceWriter* writer, const 
     std::vector<std::string> names;
     names.reserve(method.paramTypes.size() + 1);
     for (size_t i = 0; i < method.paramTypes.size(); ++i) names.push_back(ParamName(writer, method, i));
-    // A parameter the method copies into a closure's variable first is that
-    // variable: it takes the variable's name and the copy is not shown.
+    if (method.flags & AS3MethodInfo::kNeedRest) names.push_back("args");
+    else if (method.flags & AS3MethodInfo::kNeedArguments) names.push_back("arguments");
+    // A parameter the method copies into a closure's variable first (the
+    // rest parameter too) is that variable: it takes the variable's name and
+    // the copy is not shown.
     for (const auto& [index, slot] : kvx::ReadEntryStores(method).capturedParameters)
         names[index - 1] = CCodeFormatter::GetInstance()->EscapeHtml(
             method.owner->GetConstantPool().GetMultinameName(method.bodies.front()->traits[slot].name));
-    if (method.flags & AS3MethodInfo::kNeedRest) names.push_back("args");
-    else if (method.flags & AS3MethodInfo::kNeedArguments) names.push_back("arguments");
     return names;
 }
 

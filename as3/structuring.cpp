@@ -62,6 +62,7 @@ void CAS3Decompiler::RunStructuringPasses()
     run([&] { kvx::as3::StructureXmlFilters(context_.program, facts, context_.localDeclarations); });
     // After the filters, whose result a kept return may hold.
     run([&] { kvx::as3::FoldKeptReturns(context_.program, facts, context_.localDeclarations); });
+    run([&] { kvx::as3::StructureForLoops(context_.program); });
     RepairNesting(context_.program, context_.code.size());
     context_.program.EndPasses();
 }

@@ -22,6 +22,34 @@ bool IsLocalStore(const CSWFStatement& statement)
            statement.children.size() >= 2;
 }
 
+// switch (v) { default: ... }: with no comparison to make, the jump past
+// the body goes straight into it, past its label, and the chain is only the
+// jump back to that label after the body.
+bool StructureDefaultOnlySwitch(StatementProgram& program, Pos j)
+{
+    CSWFStatement& jump = **j;
+    const Pos label = std::next(j);
+    if (j == program.begin() || label == program.end() || (*label)->code != kOpLabel ||
+        jump.target != (*label)->offset + 1)
+        return false;
+    const Pos keep = std::prev(j);
+    if (!IsLocalStore(**keep)) return false;
+    Pos chain = std::next(label);
+    for (; chain != program.end(); ++chain) {
+        if (!program.SpendWork(1)) return false;
+        if ((*chain)->code == kOpJump && (*chain)->IsBackwardJump() && (*chain)->target == (*label)->offset) break;
+    }
+    if (chain == program.end()) return false;
+    program.SetKind(keep, SK_HIDDEN);
+    const uint32_t chainOffset = (*chain)->offset;
+    program.MakeBlock(chain, SK_HIDDEN, "");
+    program.MakeBlock(j, SK_SWITCH, JoinText({Keyword("switch"), "(", (*keep)->children[1]->text, ")"}));
+    jump.endOffset = chainOffset;
+    jump.target = chainOffset + uint32_t(kJumpSize);
+    WriteSwitchBodies(program, j, {}, (*label)->offset, chainOffset);
+    return true;
+}
+
 } // namespace
 
 void StructureCompareChainSwitch(StatementProgram& program)
@@ -29,7 +57,7 @@ void StructureCompareChainSwitch(StatementProgram& program)
     for (Pos j = program.begin(); j != program.end(); ++j) {
         CSWFStatement& jump = **j;
         if (jump.code != kOpJump || !jump.IsForwardJump()) continue;
-        if (!program.SpendWork(1)) return;
+        if (!program.SpendWork(1) || StructureDefaultOnlySwitch(program, j)) continue;
         const Pos d = program.FirstAtOrAfter(j, jump.target);
         // The chain: strict comparisons with one value, each back to a case body.
         std::map<uint32_t, std::vector<std::string>> cases;

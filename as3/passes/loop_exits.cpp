@@ -2,6 +2,7 @@
 // exit is "if (c) break;", to its test "if (c) continue;", and a branch out
 // of an outer loop names that loop's label. Without this pass such a branch
 // would become an if around the rest of the body, which loses the exit.
+#include "as3/passes/for_loops.h"
 #include "as3/passes/structuring_passes.h"
 
 #include "as3/opcode_codes.h"
@@ -14,25 +15,7 @@
 
 namespace kvx::as3 {
 
-// The step of a while loop that ends with one (a local stored or stepped
-// last in its body); the end when it has none.
-Pos LoopStep(StatementProgram& program, Pos opener);
-// The while loop as for (init; test; step), init left out when it is the end:
-// a continue then runs the step as the source's did.
-void MakeForLoop(StatementProgram& program, Pos opener, Pos init, Pos step);
-
 namespace {
-
-// The register a plain store or increment of a local writes; -1 for none.
-int32_t SteppedRegister(const CSWFStatement& statement)
-{
-    if (statement.kind != SK_PLAIN || statement.children.empty()) return -1;
-    const uint16_t code = statement.code;
-    if (code != kStoreCode && code != kOpIncLocal && code != kOpIncLocalI && code != kOpDecLocal &&
-        code != kOpDecLocalI)
-        return -1;
-    return statement.children.front()->sourceRegister;
-}
 
 // A label instruction that starts a labelled statement, not a loop body.
 bool IsStatementLabel(StatementProgram& program, Pos position)
@@ -95,29 +78,6 @@ Pos LabelLoop(StatementProgram& program, Pos opener)
 }
 
 } // namespace
-
-Pos LoopStep(StatementProgram& program, Pos opener)
-{
-    if ((*opener)->kind != SK_WHILE) return program.end();
-    const Pos end = program.FirstAtOrAfter(opener, (*opener)->endOffset);
-    if (end == program.end() || (*end)->kind != SK_END_WHILE) return program.end();
-    const Pos step = program.PreviousShown(end);
-    return step == opener || SteppedRegister(**step) < 0 ? program.end() : step;
-}
-
-void MakeForLoop(StatementProgram& program, Pos opener, Pos init, Pos step)
-{
-    CSWFStatement& loop = **opener;
-    const std::string initText = init == program.end() ? std::string() : (*init)->text;
-    const std::string head = JoinText({initText, "; ", loop.children.front()->text, "; ", (*step)->text});
-    const Pos end = program.FirstAtOrAfter(opener, loop.endOffset);
-    program.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
-    // A continue goes to the step.
-    loop.target = (*step)->offset;
-    if (init != program.end()) program.SetKind(init, SK_HIDDEN);
-    program.SetKind(step, SK_HIDDEN);
-    program.MakeBlock(end, SK_END_FOR, Comment("// end for"));
-}
 
 void StructureLoopExits(StatementProgram& program)
 {

@@ -56,5 +56,8 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
 // A return of a value kept in a register just before: one return of the
 // value. After the filters, whose result a kept return may hold.
 void FoldKeptReturns(StatementProgram& program, const As3DecodeFacts& facts, As3LocalDeclarations& declarations);
+// A while loop set up by a store of a local just before it and ending with
+// its step: for (init; test; step). Last: the loop passes read while loops.
+void StructureForLoops(StatementProgram& program);
 
 } // namespace kvx::as3

@@ -3,6 +3,7 @@
 // return, increments used as values, local types, exits of loops, both
 // switch layouts and try/finally with its selector. The round trip through
 // a real compiler (as3/roundtrip) checks the same on whole programs.
+#include "as3/function_signature.h"
 #include "as3_decompile_helpers.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,14 @@ namespace op = test::op;
 using test::AbcAsm;
 using test::AbcCode;
 using test::AbcException;
+using test::AbcMethod;
 using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
 
 constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
                   kIncLocalI = 0xC2,
-                  kIfNe = 0x14, kCheckFilter = 0x78;
+                  kIfNe = 0x14, kCheckFilter = 0x78, kIfGt = 0x17;
 
 struct Case {
     const char* name;
@@ -155,6 +157,98 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
     for (const Case& c : cases) Check(c);
 }
 
+TEST(As3RecompiledMeaning, ForLoops)
+{
+    // _loc_4 = start; while (_loc_4 < param1) { body; step }.
+    const auto loop = [](AbcCode& code, uint8_t startLocal, const std::function<void(AbcCode&)>& body,
+                         const std::function<void(AbcCode&)>& step, uint8_t test = op::kIfLt) {
+        const auto top = code.NewLabel(), check = code.NewLabel();
+        code.Op(startLocal).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+        code.Branch(op::kJump, check).Bind(top).Op(op::kLabel);
+        body(code);
+        step(code);
+        code.Bind(check).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(test, top);
+    };
+    const auto addToParam2 = [](AbcCode& code) {
+        code.Op(op::kGetLocal2).Op(op::kGetLocal).U30(4).Op(op::kAdd).Op(op::kSetLocal2);
+    };
+    const auto increment = [](AbcCode& code) { code.Op(kIncLocalI).U30(4); };
+    const Case cases[] = {
+        {"a while loop after the store of its local, ending with its step, is a for",
+         [&](AbcAsm&, AbcCode& code) {
+             loop(code, op::kGetLocal3, addToParam2, increment);
+             code.Op(op::kReturnVoid);
+         },
+         {"for (var _loc_4:int = param3; _loc_4 < param1; _loc_4++)", "{", "param2 += _loc_4;",
+          "}// end for", "return;"}},
+        {"a for counting down",
+         [&](AbcAsm&, AbcCode& code) {
+             loop(code, op::kGetLocal3, addToParam2, [](AbcCode& c) { c.Op(kDecLocalI).U30(4); }, kIfGt);
+             code.Op(op::kReturnVoid);
+         },
+         {"for (var _loc_4:int = param3; _loc_4 > param1; _loc_4--)", "{", "param2 += _loc_4;",
+          "}// end for", "return;"}},
+        {"a for whose start is its type's default keeps it, the local before it declared bare",
+         [&](AbcAsm&, AbcCode& code) {
+             const auto top = code.NewLabel(), check = code.NewLabel();
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+             code.Branch(op::kJump, check).Bind(top).Op(op::kLabel);
+             code.Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5).Op(op::kAdd).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+             code.Op(kIncLocalI).U30(5);
+             code.Bind(check).Op(op::kGetLocal).U30(5).Op(op::kGetLocal1).Branch(op::kIfLt, top);
+             code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:int;", "for (var _loc_5:int = 0; _loc_5 < param1; _loc_5++)", "{", "_loc_4 += _loc_5;",
+          "}// end for", "return _loc_4;"}},
+        {"a for's start after a local numbered above it stays the for's",
+         [&](AbcAsm&, AbcCode& code) {
+             code.Op(op::kGetLocal2).Op(op::kConvertI).Op(op::kSetLocal).U30(5);
+             loop(code, op::kGetLocal3, [](AbcCode& c) { c.Op(kIncLocalI).U30(5); }, increment);
+             code.Op(op::kGetLocal).U30(5).Op(op::kReturnValue);
+         },
+         {"var _loc_5:int = param2;", "for (var _loc_4:int = param3; _loc_4 < param1; _loc_4++)", "{", "_loc_5++;",
+          "}// end for", "return _loc_5;"}},
+        {"a local declared bare and numbered after the for's is declared first in its body",
+         [&](AbcAsm&, AbcCode& code) {
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+             loop(code, op::kGetLocal3, [](AbcCode& c) { c.Op(kIncLocalI).U30(5); }, increment);
+             code.Op(op::kGetLocal).U30(5).Op(op::kReturnValue);
+         },
+         {"for (var _loc_4:int = param3; _loc_4 < param1; _loc_4++)", "{", "var _loc_5:int;", "_loc_5++;",
+          "}// end for", "return _loc_5;"}},
+        {"a step that is no count keeps the while",
+         [&](AbcAsm&, AbcCode& code) {
+             loop(code, op::kGetLocal3, addToParam2, [](AbcCode& c) {
+                 c.Op(op::kGetLocal2).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+             });
+             code.Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param3;", "while (_loc_4 < param1)", "{", "param2 += _loc_4;", "_loc_4 = param2;",
+          "}// end while", "return;"}},
+        {"a continue to the test keeps the while: a for would step first",
+         [&](AbcAsm&, AbcCode& code) {
+             const auto top = code.NewLabel(), check = code.NewLabel();
+             code.Op(op::kGetLocal3).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+             code.Branch(op::kJump, check).Bind(top).Op(op::kLabel);
+             code.Op(op::kGetLocal2).Op(op::kPushByte).U8(3).Branch(kIfEq, check);
+             addToParam2(code);
+             increment(code);
+             code.Bind(check).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(op::kIfLt, top);
+             code.Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param3;", "while (_loc_4 < param1)", "{", "if (param2 == 3)", "{", "continue;",
+          "}// end if", "param2 += _loc_4;", "_loc_4++;", "}// end while", "return;"}},
+        {"a step of another local than the one stored before keeps the while",
+         [&](AbcAsm&, AbcCode& code) {
+             loop(code, op::kGetLocal3, addToParam2, [](AbcCode& c) { c.Op(kIncLocalI).U30(2); });
+             code.Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param3;", "while (_loc_4 < param1)", "{", "param2 += _loc_4;", "param2++;",
+          "}// end while", "return;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
 TEST(As3RecompiledMeaning, LoopExits)
 {
     const Case cases[] = {
@@ -202,9 +296,9 @@ TEST(As3RecompiledMeaning, LoopExits)
              code.Bind(outerTest).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(op::kIfLt, outerBody);
              code.Bind(exit).Op(op::kReturnVoid);
          },
-         {"label1:", "for (var _loc_4:int = 0; _loc_4 < param1; _loc_4++)", "{", "var _loc_5:int = 0;",
-          "while (_loc_5 < param1)", "{", "if (_loc_5 == 3)", "{", "break label1;", "}// end if", "_loc_5++;",
-          "}// end while", "}// end for", "return;"}},
+         {"label1:", "for (var _loc_4:int = 0; _loc_4 < param1; _loc_4++)", "{",
+          "for (var _loc_5:int = 0; _loc_5 < param1; _loc_5++)", "{", "if (_loc_5 == 3)", "{", "break label1;",
+          "}// end if", "}// end for", "}// end for", "return;"}},
         {"a branch from an inner loop to a labelled outer loop's test is continue with its label",
          [](AbcAsm&, AbcCode& code) {
              const auto outerBody = code.NewLabel(), outerTest = code.NewLabel(), innerBody = code.NewLabel(),
@@ -287,6 +381,25 @@ TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
     }
 }
 
+TEST(As3RecompiledMeaning, RestParameterCopiedIntoAClosureVariableIsThatVariable)
+{
+    AbcAsm abc;
+    std::vector<test::AbcTrait> traits = {test::AbcTrait::Slot(abc.QName("", "parts"), abc.QName("", "Array"))};
+    traits[0].slotId = 1;
+    AbcMethod signature;
+    signature.paramTypes = {0};
+    signature.flags = 0x04;  // the rest parameter follows param1
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(3);
+    code.Op(op::kPushScope).Op(op::kGetScopeObject).U8(1).Op(op::kGetLocal2).Op(op::kSetSlot).U30(1);
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), signature, 8, {}, traits);
+    EXPECT_EQ(Rendered(method), (Lines{"return parts;"}));
+    const AS3MethodInfo* info = method.decompiler().GetContext().GetMethodInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(AS3Function::ParamNames(&method.writer(), *info), (Lines{"param1", "parts"}));
+}
+
 // Older compilers' switch dispatch after the case bodies: the value (kept
 // in register 4) copied into register 5, then each string compared in turn
 // with the case index it picks beside it; a null string is the default's
@@ -344,6 +457,18 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
          },
          {"switch(param1)", "{", "case \"x\":", "{", "return 1;", "}// end case", "case \"y\":", "{", "return 2;",
           "}// end case", "default:", "{", "return 3;", "}// end default", "}// end switch"}},
+        {"a default alone: the jump goes past its label into its body, the chain is the jump back to the label",
+         [](AbcAsm&, AbcCode& code) {
+             const auto label = code.NewLabel(), body = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kAdd).Op(op::kSetLocal).U30(4);
+             code.Branch(op::kJump, body).Bind(label).Op(op::kLabel);
+             code.Bind(body).Op(op::kGetLocal1).Op(op::kPushByte).U8(2).Branch(kIfGt, end);
+             code.Op(op::kPushByte).U8(7).Op(op::kSetLocal1).Branch(op::kJump, end);
+             code.Branch(op::kJump, label);
+             code.Bind(end).Op(op::kGetLocal1).Op(op::kReturnValue);
+         },
+         {"switch(param1 + 1)", "{", "default:", "{", "if (param1 > 2)", "{", "break;", "}// end if", "param1 = 7;",
+          "break;", "}// end default", "}// end switch", "return param1;"}},
         {"older compilers' dispatch after the bodies, a default amid the cases holding an index no comparison picks",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t log = abc.QName("", "log");
