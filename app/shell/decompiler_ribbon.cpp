@@ -251,6 +251,8 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
                        tooltip);
         if (missingTool) bar->EnableButton(id, false);
         if (row.kind == rl::Large) bar->SetButtonMinSizeClass(id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
+        // A check box stays small with its label beside it, never a large empty square.
+        if (row.kind == rl::Check) bar->SetButtonMaxSizeClass(id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
         elements_.push_back({index, row.command, row.menu, bar});
     }
 }

@@ -23,6 +23,10 @@ namespace {
 constexpr int32_t kStageWidth = 550 * 20;
 constexpr int32_t kStageHeight = 400 * 20;
 constexpr int32_t kMargin = 30 * 20;
+// The texts keep to a column in the stage's middle: a preview narrower than
+// the stage shows the stage's centre at 1:1, and the column stays whole in it.
+constexpr int32_t kColumnWidth = 380 * 20;
+constexpr int32_t kColumnLeft = (kStageWidth - kColumnWidth) / 2;
 constexpr int kFramesPerPage = 15;  // at one frame a second
 
 struct Page {
@@ -95,7 +99,7 @@ bool WriteGuide(const std::vector<Page>& pages, const std::string& target, std::
     writer.AddTag(std::make_unique<FCTSetBackgroundColor>(FColor(0xF4, 0xF6, 0xFA)));
     const uint16_t titleFont = AddDeviceFont(writer, true);
     const uint16_t bodyFont = AddDeviceFont(writer, false);
-    const int32_t width = kStageWidth - 2 * kMargin;
+    const int32_t width = kColumnWidth;
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool replace = i != 0;
         const uint16_t title =
@@ -105,9 +109,9 @@ bool WriteGuide(const std::vector<Page>& pages, const std::string& target, std::
         const std::string number = std::to_string(i + 1) + " / " + std::to_string(pages.size());
         const uint16_t footer =
             AddText(writer, bodyFont, 11 * 20, FColor(0x70, 0x70, 0x70, 255), FRect(0, 0, width, 20 * 20), number);
-        Place(writer, 1, title, kMargin, kMargin, replace);
-        Place(writer, 2, body, kMargin, kMargin + 60 * 20, replace);
-        Place(writer, 3, footer, kMargin, kStageHeight - kMargin, replace);
+        Place(writer, 1, title, kColumnLeft, kMargin, replace);
+        Place(writer, 2, body, kColumnLeft, kMargin + 60 * 20, replace);
+        Place(writer, 3, footer, kColumnLeft, kStageHeight - kMargin, replace);
         for (int frame = 0; frame < kFramesPerPage; ++frame) writer.AddTag(std::make_unique<FCTShowFrame>());
     }
     if (writer.CreateMovie(target, 0, kStageWidth, 0, kStageHeight, 1.0f, 8, true)) return true;

@@ -14,6 +14,9 @@
 #include "app/shell/decompiler_ribbon.h"
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/records/edit_text.h"
+#include "swf/records/placement_records.h"
+#include "swf/records/tag_code.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/movie_property_page.h"
 #include "browser/pane/resource_bar.h"
@@ -30,6 +33,7 @@
 #include "ui_actions.h"
 
 #include <fstream>
+#include <map>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
@@ -273,6 +277,40 @@ TEST_F(MainFrameTest, Snapshot_TheWholeButtonDropsItsMenu_AndTheCopyIsToldInTheS
     wxClipboardLocker locked;
     ASSERT_TRUE(!!locked);
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+}
+
+// The guide's texts keep to the middle 400 pixels of its stage, which a
+// preview narrower than the stage still shows at 1:1 (it shows the centre).
+TEST(QuickStartGuide, TextsStayInTheMiddleOfTheStage)
+{
+    CMySWFParse movie;
+    movie.SetSourcePath(KORVEX_GUIDE_MOVIE);
+    ASSERT_TRUE(movie.ParseFile(KORVEX_GUIDE_MOVIE, false));
+    const kvx::TwipsRect stage = movie.GetStageRect();
+    const int32_t middle = 400 * 20;
+    const int32_t left = (stage.xmin + stage.xmax - middle) / 2;
+    const CSWFSpriteTag& root = *movie.GetRoot();
+    std::map<uint16_t, kvx::TwipsRect> boxes;
+    for (const CSWFTag* record : root.Children()) {
+        if (record->tagCode != TagCode::DefineEditText) continue;
+        kvx::RecordReader body(movie.GetRecordBody(*record));
+        const kvx::DefineEditTextRecord text = kvx::ReadDefineEditText(body);
+        boxes[text.id] = text.bounds;
+    }
+    int placed = 0;
+    for (const auto& frame : root.Frames()) {
+        for (const kvx::RecordSpan& record : frame->Records()) {
+            if (record.tagCode != TagCode::PlaceObject2) continue;
+            kvx::RecordReader body(movie.GetRecordBody(record));
+            const kvx::PlaceObject2Record place = kvx::ReadPlaceObject2(body, 2, movie.GetVersion());
+            ASSERT_TRUE(boxes.contains(place.characterId));
+            const kvx::TwipsRect& box = boxes[place.characterId];
+            EXPECT_GE(place.matrix.translateX + box.xmin, left) << place.characterId;
+            EXPECT_LE(place.matrix.translateX + box.xmax, left + middle) << place.characterId;
+            ++placed;
+        }
+    }
+    EXPECT_GE(placed, 3);
 }
 
 // Help's Quick Start Guide is the program's own movie, opened from beside

@@ -326,6 +326,12 @@ TEST_F(MainFrameTest, Ribbon_FindBox_SearchesTheCodeViewWithTheOptions_AndRememb
 
     wxRibbonButtonBar* options = ribbon.BarOf(2, fc::kIgnoreCase);
     ASSERT_NE(options, nullptr);
+    // Small boxes beside their labels, stacked in one column.
+    const wxRect wholeWord = options->GetItemRect(fc::IdOf(fc::kWholeWord));
+    for (const unsigned command : {fc::kSearchUp, fc::kIgnoreCase}) {
+        EXPECT_EQ(options->GetItemRect(fc::IdOf(command)).x, wholeWord.x) << command;
+        EXPECT_EQ(options->GetItemRect(fc::IdOf(command)).height, wholeWord.height) << command;
+    }
     test::ClickAt(*options, options->GetItemRect(fc::IdOf(fc::kIgnoreCase)).GetTopLeft() + wxPoint(6, 6));
     EXPECT_TRUE(ribbon.SearchState().ignoreCase);
     test::ClickAt(box, wxPoint(20, box.GetSize().y / 2));
@@ -376,6 +382,12 @@ TEST_F(MainFrameTest, Ribbon_SearchOptions_ShowTheirStateAsCheckBoxes)
     test::PumpEvents();
     wxRibbonButtonBar* options = ribbon.BarOf(2, fc::kIgnoreCase);
     ASSERT_NE(options, nullptr);
+    // Small boxes beside their labels, stacked in one column.
+    const wxRect wholeWord = options->GetItemRect(fc::IdOf(fc::kWholeWord));
+    for (const unsigned command : {fc::kSearchUp, fc::kIgnoreCase}) {
+        EXPECT_EQ(options->GetItemRect(fc::IdOf(command)).x, wholeWord.x) << command;
+        EXPECT_EQ(options->GetItemRect(fc::IdOf(command)).height, wholeWord.height) << command;
+    }
     const int black = test::ScreenPixelsOf(*options, 0x000000);
     test::ClickAt(*options, options->GetItemRect(fc::IdOf(fc::kIgnoreCase)).GetTopLeft() + wxPoint(6, 6));
     EXPECT_TRUE(ribbon.SearchState().ignoreCase);
