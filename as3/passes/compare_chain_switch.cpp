@@ -22,6 +22,23 @@ bool IsLocalStore(const CSWFStatement& statement)
            statement.children.size() >= 2;
 }
 
+// A switch's body leaves by its last break (or a return or throw) and
+// nothing in it jumps to the chain; a body that falls into the jump back, or
+// continues to it, runs again: that is a loop.
+bool LeavesBeforeTheChain(StatementProgram& program, Pos label, Pos chain)
+{
+    const CSWFStatement& last = **std::prev(chain);
+    const uint32_t chainOffset = (*chain)->offset;
+    if (std::prev(chain) == label || !EndsStraightLine(uint8_t(last.code)) ||
+        (last.code == kOpJump && (!last.IsForwardJump() || last.target <= chainOffset)))
+        return false;
+    for (Pos at = std::next(label); at != chain; ++at) {
+        if (!program.SpendWork(1)) return false;
+        if ((*at)->IsForwardJump() && (*at)->target == chainOffset) return false;
+    }
+    return true;
+}
+
 // switch (v) { default: ... }: with no comparison to make, the jump past
 // the body goes straight into it, past its label, and the chain is only the
 // jump back to that label after the body.
@@ -39,7 +56,7 @@ bool StructureDefaultOnlySwitch(StatementProgram& program, Pos j)
         if (!program.SpendWork(1)) return false;
         if ((*chain)->code == kOpJump && (*chain)->IsBackwardJump() && (*chain)->target == (*label)->offset) break;
     }
-    if (chain == program.end()) return false;
+    if (chain == program.end() || !LeavesBeforeTheChain(program, label, chain)) return false;
     program.SetKind(keep, SK_HIDDEN);
     const uint32_t chainOffset = (*chain)->offset;
     program.MakeBlock(chain, SK_HIDDEN, "");

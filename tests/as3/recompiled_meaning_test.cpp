@@ -469,6 +469,18 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
          },
          {"switch(param1 + 1)", "{", "default:", "{", "if (param1 > 2)", "{", "break;", "}// end if", "param1 = 7;",
           "break;", "}// end default", "}// end switch", "return param1;"}},
+        {"the same layout whose body falls into the jump back: a loop, not a switch",
+         [](AbcAsm&, AbcCode& code) {
+             const auto label = code.NewLabel(), body = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kAdd).Op(op::kSetLocal2);
+             code.Branch(op::kJump, body).Bind(label).Op(op::kLabel);
+             code.Bind(body).Op(op::kGetLocal2).Op(op::kPushByte).U8(9).Branch(kIfGt, end);
+             code.Op(op::kIncLocal).U30(2);
+             code.Branch(op::kJump, label);
+             code.Bind(end).Op(op::kGetLocal2).Op(op::kReturnValue);
+         },
+         {"param2 = param1 + 1;", "do", "{", "if (param2 > 9)", "{", "break;", "}// end if", "param2++;", "}while (true)",
+          "return param2;"}},
         {"older compilers' dispatch after the bodies, a default amid the cases holding an index no comparison picks",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t log = abc.QName("", "log");
