@@ -191,6 +191,8 @@ LegResult BatchFileExport::ExportMovieToFlex(const std::string& name, const std:
     FillContext(context);
     CFlexProjectWriter writer;
     const bool written = writer.ExportProject(task, context, folder, project, kFlexVersion, false);
+    // The single movie's project folder is a new one: a cancel leaves none of it.
+    if (singleMovie && !written && context.Cancelled()) DeleteFolderTree(writer.SourceFolder().parent_path().string());
     host_.ExportProgress(2, 0);
     return written ? LegResult::Written : LegResult::Failed;
 }

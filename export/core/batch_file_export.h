@@ -84,7 +84,8 @@ public:
     void ReleaseBatchParser();
 
     // The movie legs. `singleMovie` marks the single-movie export, which asks
-    // before writing an FLA in place of a Flex project.
+    // before writing an FLA in place of a Flex project, and whose project
+    // folder is a new one that a cancel removes again.
     LegResult ExportMovieToFla(const std::string& name, const std::string& folder, const CSWFParse& movie);
     LegResult ExportMovieToFlex(const std::string& name, const std::string& folder, CMySWFParse& movie,
                                 bool singleMovie = false);

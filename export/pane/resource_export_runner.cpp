@@ -48,7 +48,7 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
         // The preview stands still while the export reads the movie.
         const ScopedPlayerPause pause(pane.GetResourceTree()->GetSelectionViews());
         if (command == CResourceBar::kExportProject) {
-            CSinglePrjExport dialog(&pane, *pane.GetResourceTree(), host);
+            CSinglePrjExport dialog(&pane, *pane.GetResourceTree());
             dialog.ShowModal();
             return;
         }

@@ -11,7 +11,6 @@
 #include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/resource_tree.h"
-#include "browser/core/resource_tree_host.h"
 #include "controls/history_combo_box.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/export_context_defaults.h"
@@ -57,12 +56,23 @@ void FillContext(kvx::ExportContext& context, const std::string& dataFolder)
     context.summary = [](std::string_view) {};
 }
 
-// The Flex leg's questions, asked on this thread.
-struct DialogLegHost : kvx::BatchExportHost {
-    explicit DialogLegHost(kvx::ResourceTreeHost& host) : host(host) {}
-    void ShowWarning(const std::u16string& text) override { kvx::AppMessageBox(text, wxOK | wxICON_WARNING); }
-    void ExportProgress(int stage, int value) override { host.ReportExportProgress(stage, value); }
-    kvx::ResourceTreeHost& host;
+// The Flex leg on the worker: its progress goes to the progress window,
+// whose cancel reaches the leg at its next step, and what it has to say
+// waits for the window thread.
+struct WorkerLegHost : kvx::BatchExportHost {
+    WorkerLegHost(kvx::ExportContext& context, kvx::BatchExportSettings& settings)
+        : context(context), settings(settings)
+    {
+    }
+    void ShowWarning(const std::u16string& text) override { warning = text; }
+    void ExportProgress(int stage, int value) override
+    {
+        if (context.Cancelled()) settings.cancelRequested = true;
+        context.Progress(stage, value);
+    }
+    kvx::ExportContext& context;
+    kvx::BatchExportSettings& settings;
+    std::u16string warning;
 };
 
 // The folder watcher stays quiet while the document is written.
@@ -79,8 +89,8 @@ struct QuietFolderWatcher {
 
 } // namespace
 
-CSinglePrjExport::CSinglePrjExport(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host)
-    : KxDialog(parent, "Export FLA/FLEX"), dataFolder(kvx::GetApplicationFolder()), tree_(tree), host_(host)
+CSinglePrjExport::CSinglePrjExport(wxWindow* parent, kvx::CResourceTree& tree)
+    : KxDialog(parent, "Export FLA/FLEX"), dataFolder(kvx::GetApplicationFolder()), tree_(tree)
 {
     const int margin = FromDIP(10);
     const int gap = FromDIP(6);
@@ -361,20 +371,29 @@ bool CSinglePrjExport::ExportFlex()
     if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return true;
     CMySWFParse* movie = GetSwfParser();
 
+    kvx::ExportContext context;
+    FillContext(context, dataFolder);
     kvx::BatchExportSettings batch;
-    DialogLegHost legHost(host_);
+    WorkerLegHost legHost(context, batch);
     kvx::BatchFileExport legs(batch, kvx::GetFlaExportSettings(), legHost, nullptr);
     legs.dataFolder = dataFolder;
     int code = 0;
-    const bool written = kvx::ReplaceFolderSafely(project, [&] {
-        try {
-            return legs.ExportMovieToFlex(paths_->SourceFileName(), target, *movie, true) == kvx::LegResult::Written;
-        } catch (const kvx::BatchExportError& failure) {
-            code = failure.GetCode();
-            if (!failure.Message().empty()) kvx::AppMessageBox(failure.Message(), wxOK | wxICON_ERROR);
-            return false;
-        }
+    std::u16string failure;
+    bool written = false;
+    RunMovieExport(this, context, project, [&] {
+        written = kvx::ReplaceFolderSafely(project, [&] {
+            try {
+                return legs.ExportMovieToFlex(paths_->SourceFileName(), target, *movie, true) ==
+                       kvx::LegResult::Written;
+            } catch (const kvx::BatchExportError& thrown) {
+                code = thrown.GetCode();
+                failure = thrown.Message();
+                return false;
+            }
+        });
     });
+    if (!legHost.warning.empty()) kvx::AppMessageBox(legHost.warning, wxOK | wxICON_WARNING);
+    if (!failure.empty()) kvx::AppMessageBox(failure, wxOK | wxICON_ERROR);
     if (code == kvx::BatchExportError::NoFlexApplication) {
         // Told so; the movie can still become an FLA, from here.
         toFla_->SetValue(true);

@@ -25,7 +25,6 @@ class wxStaticText;
 
 namespace kvx {
 class CResourceTree;
-class ResourceTreeHost;
 }
 
 namespace kvx {
@@ -43,7 +42,7 @@ public:
     static constexpr const char* kHistorySection = "SingleExportDirRcd.hldData";
     static constexpr int kHistoryMax = 3;
 
-    CSinglePrjExport(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host);
+    CSinglePrjExport(wxWindow* parent, kvx::CResourceTree& tree);
     ~CSinglePrjExport() override;
 
     const kvx::SingleExportPaths& Paths() const { return *paths_; }
@@ -75,7 +74,6 @@ private:
     void RememberFolder();
 
     kvx::CResourceTree& tree_;
-    kvx::ResourceTreeHost& host_;
     std::unique_ptr<kvx::SingleExportPaths> paths_;
     // The movie the dialog was opened for, to open again if the tree let it go.
     std::string sourcePath_;

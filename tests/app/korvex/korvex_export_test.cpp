@@ -3,7 +3,9 @@
 #include "korvex_session.h"
 
 #include "support/movie_kit/movie_kit.h"
+#include "support/swf_fixture_builder.h"
 #include "support/window_ping_probe.h"
+#include "web/flex/flex_movies.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +20,35 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::KorvexSession;
 
-// Enough shapes that the export lasts seconds in the test build.
+// Enough shapes, or classes, that the export lasts seconds in the test build.
 constexpr int kShapes = 6000;
-constexpr char kMovieTitle[] = "shapes.swf - Korvex";
+constexpr int kClasses = 3000;
 constexpr char kProgressTitle[] = "Korvex";
 // As long as the window may stand still before a desktop calls it hung.
 constexpr auto kLongestStill = 250ms;
 
 struct ExportCase {
+    const char* label;
     const char* key;
     const char* dialogTitle;
     // The file the export writes, below the home folder.
     fs::path written;
+    // The movie "movies/<name>.swf" the export is given.
+    const char* name;
+    std::vector<uint8_t> (*movie)();
 };
+
+std::vector<uint8_t> ShapesMovie() { return test::kit::ManyRectangles(kShapes); }
+
+// Built by Flex: an application and many MXML components.
+std::vector<uint8_t> FlexApplicationMovie()
+{
+    std::vector<test::flex::ClassSpec> classes{test::flex::ClassSpec{"", "Main"}};
+    for (int i = 0; i < kClasses; ++i) classes.push_back(test::flex::Component("Panel" + std::to_string(i)));
+    test::SwfFixtureBuilder movie;
+    movie.Tag(69, {8, 0, 0, 0}).Tag(41, test::ByteVector(26, 0)).Tag(72, test::flex::FlexBlock(classes));
+    return movie.ShowFrame().End().Fws();
+}
 
 // The files below the home folder, but for the program's settings and state.
 std::set<fs::path> UserFiles(const fs::path& home)
@@ -66,15 +84,17 @@ protected:
     void SetUp() override
     {
         if (!session.HasDisplay() || !session.HasWindowManager()) GTEST_SKIP() << "no Xvfb or window manager";
-        movie = session.HomeFolder() / "movies" / "shapes.swf";
+        const ExportCase& c = GetParam();
+        movie = session.HomeFolder() / "movies" / (std::string(c.name) + ".swf");
         fs::create_directories(movie.parent_path());
-        const test::kit::Movie bytes = test::kit::ManyRectangles(kShapes);
+        const std::vector<uint8_t> bytes = c.movie();
         std::ofstream(movie, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         session.WriteProfile("[AppRun]\n\"NoFirst-Run\"=int:1\n[Options\\General]\n\"Browse Without Parsing\"=int:0\n");
         session.Start({movie.string()});
         ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
-        ASSERT_TRUE(WaitForWindow(session, kMovieTitle, true)) << session.Output();
-        mainWindow = FindWindow(session, kMovieTitle)->id;
+        const std::string title = std::string(c.name) + ".swf - Korvex";
+        ASSERT_TRUE(WaitForWindow(session, title, true)) << session.Output();
+        mainWindow = FindWindow(session, title)->id;
     }
 
     // Opens the export dialog with the case's key and starts the export with
@@ -104,7 +124,7 @@ protected:
 TEST_P(KorvexExport, RunsBehindAMovingProgressWindow_TheWindowAnswers_AndCancelLeavesNoFile)
 {
     const ExportCase& c = GetParam();
-    const std::string name = c.key;
+    const std::string name = c.label;
 
     // Cancelled with Escape: the progress window goes, and no file is left.
     const std::set<fs::path> before = UserFiles(session.HomeFolder());
@@ -135,9 +155,11 @@ TEST_P(KorvexExport, RunsBehindAMovingProgressWindow_TheWindowAnswers_AndCancelL
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KorvexExport,
-                         ::testing::Values(ExportCase{"F4", "Export FLA/FLEX", "shapes/~shapes.fla"},
-                                           ExportCase{"F7", "Export HTML5", "shapes/shapes.html"}),
-                         [](const auto& info) { return std::string(info.param.key); });
+                         ::testing::Values(ExportCase{"F4", "F4", "Export FLA/FLEX", "shapes/~shapes.fla", "shapes", ShapesMovie},
+                                           ExportCase{"F4Flex", "F4", "Export FLA/FLEX", "flexapp/~flexapp/src/Main.mxml",
+                                                      "flexapp", FlexApplicationMovie},
+                                           ExportCase{"F7", "F7", "Export HTML5", "shapes/shapes.html", "shapes", ShapesMovie}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 

@@ -171,6 +171,33 @@ TEST(BatchExportMovieToFlex, ASingleMovieThatIsNoFlexApplication_IsToldSo_AndNot
     }
 }
 
+// A cancel during the single movie's Flex project leaves no project folder.
+TEST(BatchExportMovieToFlex, ACancelledSingleMovieProject_LeavesNoFolder)
+{
+    struct CancellingHost : RecordingBatchHost {
+        explicit CancellingHost(kvx::BatchExportSettings& settings) : settings(settings) {}
+        void ExportProgress(int stage, int value) override
+        {
+            if (stage == 1 && value >= 60) settings.cancelRequested = true;
+        }
+        kvx::BatchExportSettings& settings;
+    };
+    BatchBench bench;
+    test::SwfFixtureBuilder built;
+    built.Tag(69, {8, 0, 0, 0})
+        .Tag(41, test::ByteVector(26, 0))
+        .Tag(72, test::flex::FlexBlock({test::flex::ClassSpec{"", "Main"}, test::flex::Component("PanelA"),
+                                        test::flex::Component("PanelB")}));
+    const fs::path movie = bench.Movie("app.swf", built.ShowFrame().End().Fws());
+    CMySWFParse parsed;
+    ASSERT_TRUE(parsed.ParseFile(movie.string(), false));
+    CancellingHost host(bench.settings);
+    kvx::BatchFileExport exporter(bench.settings, bench.fla, host, nullptr);
+    EXPECT_EQ(exporter.ExportMovieToFlex("app.swf", (bench.dir / "out").string(), parsed, true),
+              kvx::LegResult::Failed);
+    EXPECT_TRUE(fs::is_empty(bench.dir / "out"));
+}
+
 TEST(BatchExportOneFile, FlaGoesIntoTheMovieSubFolder_AndResourcesFollow)
 {
     BatchBench bench;

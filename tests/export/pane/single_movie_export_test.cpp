@@ -80,7 +80,7 @@ void ChooseVersion(wxWindow& dialog, int index)
 
 TEST_F(MovieExportDialogTest, StartsInTheDocumentsMovieFolder_WithTheRecommendedVersionMarked)
 {
-    CSinglePrjExport dialog(nullptr, tree, host);
+    CSinglePrjExport dialog(nullptr, tree);
     test::WhenModalShows([&](wxDialog& shown) {
         const std::string documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
         const kvx::SingleExportPaths& paths = dialog.Paths();
@@ -115,7 +115,7 @@ TEST_F(MovieExportDialogTest, ToFlexIsChosenOnlyForAFlexApplication)
         const fs::path path = scratch / c.name;
         test::WriteFile(path, built.ShowFrame().End().Fws());
         ASSERT_TRUE(tree.OpenFile(path.string(), true)) << c.name;
-        CSinglePrjExport dialog(nullptr, tree, host);
+        CSinglePrjExport dialog(nullptr, tree);
         test::WhenModalShows([&](wxDialog& shown) {
             auto* toFla = dynamic_cast<wxRadioButton*>(shown.FindWindow(CSinglePrjExport::kToFla));
             auto* toFlex = dynamic_cast<wxRadioButton*>(shown.FindWindow(CSinglePrjExport::kToFlex));
@@ -133,7 +133,7 @@ TEST_F(MovieExportDialogTest, ToFlexIsChosenOnlyForAFlexApplication)
 
 TEST_F(MovieExportDialogTest, AdvancedOpensTheExportConfiguration)
 {
-    CSinglePrjExport dialog(nullptr, tree, host);
+    CSinglePrjExport dialog(nullptr, tree);
     bool configurationShown = false;
     test::WhenModalShows([&](wxDialog& shown) {
         test::WhenModalShowsAbove(shown, [&](wxDialog& configuration) {
@@ -156,7 +156,7 @@ TEST_F(MovieExportDialogTest, ExportsAsFlaAndXfl_ThroughThePathBox_AndRemembersT
     };
     for (const Case& c : {Case{4, "fla"}, Case{5, "xfl"}}) {
         const fs::path folder = out / c.name;
-        CSinglePrjExport dialog(nullptr, tree, host);
+        CSinglePrjExport dialog(nullptr, tree);
         test::WhenModalShows([&](wxDialog& shown) {
             TypePath(PathBox(shown, CSinglePrjExport::kPathBox), folder.string() + "/clip/~clip.fla");
             ChooseVersion(shown, c.versionIndex);
