@@ -34,7 +34,8 @@ bool LeavesBeforeTheChain(StatementProgram& program, Pos label, Pos chain)
         return false;
     for (Pos at = std::next(label); at != chain; ++at) {
         if (!program.SpendWork(1)) return false;
-        if ((*at)->IsForwardJump() && (*at)->target == chainOffset) return false;
+        const uint16_t code = (*at)->code;
+        if (code >= kOpFirstBranch && code <= kOpLastBranch && (*at)->target == chainOffset) return false;
     }
     return true;
 }
