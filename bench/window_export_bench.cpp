@@ -171,6 +171,7 @@ int main(int argc, char** argv)
         const int scale = quick ? 10 : 1;
         kvx::CompareMovie("40,000 shapes", "shapes", kvx::bench::ManyComplexShapes(40000 / scale, 8), scratch);
         kvx::CompareMovie("20 shapes over 1,000 frames", "frames", kvx::bench::WrappingMotion(20, 1000 / scale), scratch);
+        kvx::CompareMovie("20 shapes over 8,000 frames", "frames", kvx::bench::WrappingMotion(20, 8000 / scale), scratch);
     }
     std::filesystem::remove_all(scratch);
     wxEntryCleanup();
