@@ -18,6 +18,7 @@
 #include "fla/export_core.h"
 #include "swf/parse/swf_parse.h"
 #include "web/html5/html5_export.h"
+#include "window_pinger.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -38,6 +39,18 @@
 namespace kvx {
 
 namespace {
+
+// The longest the window thread did not answer a ping during the window's
+// exports of the case being measured.
+std::chrono::milliseconds longestWait{0};
+
+// Runs one export from the window with a pinger on the window thread.
+void PingedWhile(const std::function<void()>& exportFromWindow)
+{
+    test::WindowPinger pinger(*wxTheApp);
+    exportFromWindow();
+    longestWait = std::max(longestWait, pinger.LongestWait());
+}
 
 namespace fs = std::filesystem;
 
@@ -87,9 +100,10 @@ void Compare(const std::string& what, const std::pair<Timing, Timing>& timings)
     const auto& [command, window] = timings;
     const double ratio = window.wall / command.wall;
     std::printf("%-36s command line %7.3f s (cpu %7.3f)   window %7.3f s (cpu %7.3f)   ratio %.2f%s   resident after "
-                "%.0f MB\n",
+                "%.0f MB   longest wait %lld ms\n",
                 what.c_str(), command.wall, command.processor, window.wall, window.processor, ratio,
-                ratio <= 1.5 ? "" : "  OVER 1.5", ResidentMegabytes());
+                ratio <= 1.5 ? "" : "  OVER 1.5", ResidentMegabytes(), (long long)longestWait.count());
+    longestWait = std::chrono::milliseconds{0};
     std::fflush(stdout);
 }
 
@@ -123,8 +137,10 @@ void CompareMovie(const char* name, const char* stem, const bench::MovieBytes& b
             Quiet(context);
             bool written = false;
             std::string error;
-            RunMovieExport(nullptr, context, fla,
-                           [&] { written = WriteSingleMovieDocument(context, movie, fla, settings, error); });
+            PingedWhile([&] {
+                RunMovieExport(nullptr, context, fla,
+                               [&] { written = WriteSingleMovieDocument(context, movie, fla, settings, error); });
+            });
             if (!written) std::fprintf(stderr, "%s: FLA not written from the window: %s\n", name, error.c_str());
         }));
 
@@ -139,7 +155,9 @@ void CompareMovie(const char* name, const char* stem, const bench::MovieBytes& b
             ExportContext context;
             Quiet(context);
             bool written = false;
-            RunMovieExport(nullptr, context, page, [&] { written = ExportHtml5Movie(context, swf.string(), page); });
+            PingedWhile([&] {
+                RunMovieExport(nullptr, context, page, [&] { written = ExportHtml5Movie(context, swf.string(), page); });
+            });
             if (!written) std::fprintf(stderr, "%s: page not written from the window\n", name);
         }));
 }
