@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 namespace kvx::as2 {
@@ -110,9 +109,7 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
     const std::vector<ActionSpan>& spans = flow.Spans();
     // The If the next branch at or after each action is, and where it leads.
     std::vector<int64_t> nextIfTarget(spans.size() + 1, -1);
-    std::unordered_map<int64_t, size_t> indexAt;
     for (size_t i = spans.size(); i-- > 0;) {
-        indexAt[spans[i].start] = i;
         const bool branch = spans[i].code == kActionJump || spans[i].code == kActionIf;
         nextIfTarget[i] = !branch ? nextIfTarget[i + 1] : spans[i].code == kActionIf ? flow.BranchTarget(spans[i]) : -1;
     }
@@ -134,8 +131,8 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
         if (inside == targets.end() || *inside > loop.bottom) continue;
         // A for loop entered at its test: the test's If leaves the loop, and
         // the part skipped on entry is the step, run after each pass.
-        const auto middle = indexAt.find(*inside);
-        const bool forLoop = loop.jumpsBack && middle != indexAt.end() && nextIfTarget[middle->second] > loop.bottom;
+        const size_t middle = flow.IndexAt(*inside);
+        const bool forLoop = loop.jumpsBack && middle < spans.size() && nextIfTarget[middle] > loop.bottom;
         if (!forLoop) return true;
     }
     return false;
