@@ -330,6 +330,9 @@ bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
     Report(90);
     xfl_.KeepAlive();
     if (movie) WriteClassSources(*movie, project);
+    // The class files are the longest step of a movie with many classes: a
+    // cancel during them ends the export here, with no document.
+    if (CheckCancelled()) return false;
     progressBase_ = 98;
     Report(98);
     xfl_.KeepAlive();

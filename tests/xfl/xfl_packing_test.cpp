@@ -359,6 +359,23 @@ TEST(XflPacking, AMovieTheWriterCannotExportLeavesNoArchive)
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// A cancel while the class files are written (at 90 %) leaves neither the
+// archive nor any class file beside it.
+TEST(XflPacking, ACancelDuringTheClassFilesLeavesNothing)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::As3Class(), false)) << movie.GetLoadError();
+    kvx::ExportContext context;
+    context.progress = [&](int stage, int value) {
+        if (stage == 1 && value == 90) context.cancel = true;
+    };
+    std::vector<std::string> problems;
+    EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "c.fla").string(), {}, problems));
+    EXPECT_EQ(problems, std::vector<std::string>{"the export was cancelled"});
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(XflPacking, AfterExportActionFollowsTheSetting)
 {
     struct Case {
