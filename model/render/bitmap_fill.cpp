@@ -34,8 +34,15 @@ int64_t PixelsInRange(int64_t at, int64_t step, int64_t range, int64_t limit)
     return a << 24 | c(argb >> 16 & 0xFF) << 16 | c(argb >> 8 & 0xFF) << 8 | c(argb & 0xFF);
 }
 
-// Four texels, made valid, weighted by the fractions of (u, v), per
-// channel: red and blue share one word, alpha and green the other.
+// A texel's channels in the 16-bit lanes of one word, from the lowest:
+// blue, red, green, alpha.
+[[gnu::always_inline]] inline uint64_t Spread(uint32_t argb)
+{
+    return (argb & kChannelMask) | uint64_t(argb & ~kChannelMask) << 24;
+}
+
+// Four texels, made valid, weighted by the fractions of (u, v), all four
+// channels of a texel in one word.
 [[gnu::always_inline]] inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int64_t u,
                                                 int64_t v)
 {
@@ -50,12 +57,9 @@ int64_t PixelsInRange(int64_t at, int64_t step, int64_t range, int64_t limit)
     // Weights out of 256: four 8-bit channels times them still fit a 16-bit lane.
     const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
     const uint32_t w11 = 256 - w00 - w10 - w01;
-    const auto lanes = [&](unsigned shift) {
-        const uint32_t sum = (t00 >> shift & kChannelMask) * w00 + (t10 >> shift & kChannelMask) * w10 +
-                             (t01 >> shift & kChannelMask) * w01 + (t11 >> shift & kChannelMask) * w11;
-        return sum >> 8 & kChannelMask;
-    };
-    return lanes(0) | lanes(8) << 8;
+    const uint64_t sum = Spread(t00) * w00 + Spread(t10) * w10 + Spread(t01) * w01 + Spread(t11) * w11;
+    const uint64_t channels = sum >> 8 & 0x00FF00FF00FF00FFu;
+    return uint32_t(channels) | uint32_t(channels >> 24);
 }
 
 // Texels as 0xAARRGGBB, validly premultiplied, before the colour transform.
@@ -218,9 +222,16 @@ PixelWords BitmapColourAt(const ColorRecord& r, int32_t x, int32_t y)
 
 void BitmapSpanPainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x1)
 {
-    // The colours go straight into the target.
-    for (int32_t x = x0; x < x1; x += kWorkPixels)
-        BitmapArgb(r, x, row.y, int(std::min<int32_t>(kWorkPixels, x1 - x)), row.pixels + x);
+    uint32_t argb[kWorkPixels];
+    for (int32_t x = x0; x < x1; x += kWorkPixels) {
+        const int n = int(std::min<int32_t>(kWorkPixels, x1 - x));
+        // Made in a buffer that stays in the cache, then written once.
+        BitmapArgb(r, x, row.y, n, argb);
+        if (r.transparent)
+            row.BlendArgbOnto(x, n, argb);
+        else
+            std::copy(argb, argb + n, row.pixels + x);
+    }
 }
 
 void BitmapCompositePainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x1, PixelWords* buffer)

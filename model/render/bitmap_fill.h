@@ -13,6 +13,7 @@ namespace kvx {
 void BitmapColours(const ColorRecord& record, int32_t x, int32_t y, int count, PixelWords* out);
 PixelWords BitmapColourAt(const ColorRecord& record, int32_t x, int32_t y);
 
+// A see-through fill blends over the target.
 void BitmapSpanPainter(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1);
 void BitmapCompositePainter(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1, PixelWords* buffer);
 

@@ -24,6 +24,12 @@ void BuildColourTable(const FixedCxform& cx, bool transparent, uint8_t* table)
     // Fully transparent texels stay transparent whatever the addition.
     table[kTableAlpha] = 0;
     table[kTableFlag] = cx.alphaMul < 256 || cx.alphaAdd < 0 || transparent ? 1 : 0;
+    for (uint32_t c = 0; c < 256; ++c) {
+        const uint32_t argb = TransformThroughChannels(table, 0xFF000000u | c * 0x010101u);
+        table[kTableOpaque + c] = uint8_t(argb >> 16);
+        table[kTableOpaque + 256 + c] = uint8_t(argb >> 8);
+        table[kTableOpaque + 512 + c] = uint8_t(argb);
+    }
 }
 
 } // namespace kvx

@@ -25,6 +25,8 @@ struct PaintRow {
     void Fill(int32_t x0, int32_t x1, uint32_t packed);
     // Blends `in` over the pixels there and writes the result.
     void BlendOnto(int32_t x, int count, const PixelWords* in);
+    // The same for validly premultiplied 0xAARRGGBB pixels.
+    void BlendArgbOnto(int32_t x, int count, const uint32_t* in);
 };
 
 } // namespace kvx

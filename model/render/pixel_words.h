@@ -51,6 +51,14 @@ inline PixelWords BlendOver(const PixelWords& dst, const PixelWords& src)
     return {((dst.bg * keep) >> 8 & kChannelMask) + src.bg, ((dst.ra * keep) >> 8 & kChannelMask) + src.ra};
 }
 
+// BlendOver on 0xAARRGGBB pixels; `src` validly premultiplied, so no channel
+// passes 255.
+inline uint32_t BlendOverArgb(uint32_t dst, uint32_t src)
+{
+    const uint32_t keep = 256 - (src >> 24);
+    return ((dst & kChannelMask) * keep >> 8 & kChannelMask) + ((dst >> 8 & kChannelMask) * keep & ~kChannelMask) + src;
+}
+
 inline PixelWords operator+(const PixelWords& a, const PixelWords& b)
 {
     return {a.bg + b.bg, a.ra + b.ra};

@@ -10,6 +10,11 @@ namespace kvx {
 void CompositeStack(PaintRow& row, int32_t x0, int32_t x1, ColorRecord* const* records, int count)
 {
     if (count <= 0) return;
+    if (count == 1 && records[0]->kind == RecordKind::Bitmap) {
+        // A lone bitmap blends its colours onto the target in their packed form.
+        records[0]->spanPainter(*records[0], row, x0, x1);
+        return;
+    }
     PixelWords* buffer = row.work;
     for (int32_t x = x0; x < x1; x += kWorkPixels) {
         const int32_t end = std::min<int32_t>(x + kWorkPixels, x1);

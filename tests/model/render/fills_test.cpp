@@ -268,6 +268,73 @@ TEST(ColourTable, ColourAboveAlphaIsClampedInsideTheTable)
     EXPECT_EQ(PackArgb(ApplyColourTable(table.data(), UnpackArgb(0xFFFFFFFF))), 0xFF7FFFFFu);
 }
 
+TEST(ColourTable, OpaqueTexelsGetWhatTheChannelTablesGive)
+{
+    const auto cxform = [](int16_t mul, int16_t add, int16_t alphaMul, int16_t alphaAdd) {
+        FixedCxform cx;
+        cx.redMul = mul;
+        cx.greenMul = int16_t(mul / 2);
+        cx.blueMul = 256;
+        cx.redAdd = add;
+        cx.greenAdd = int16_t(-add);
+        cx.alphaMul = alphaMul;
+        cx.alphaAdd = alphaAdd;
+        cx.flags = 3;
+        return cx;
+    };
+    const FixedCxform cases[] = {cxform(128, 0, 256, 0), cxform(-256, 255, 256, 0), cxform(512, 40, 128, 0),
+                                 cxform(256, -30, 1024, -1024), cxform(300, 10, 256, -100)};
+    std::vector<uint8_t> table(kColourTableBytes);
+    for (const FixedCxform& cx : cases)
+        for (bool transparent : {false, true}) {
+            BuildColourTable(cx, transparent, table.data());
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint32_t argb = 0xFF000000 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFF);
+                EXPECT_EQ(ApplyColourTableArgb(table.data(), argb), TransformThroughChannels(table.data(), argb))
+                    << std::hex << argb << " " << cx.redMul << " " << transparent;
+            }
+        }
+}
+
+TEST(PixelWords, PackedBlendGivesTheBlendOfTheWords)
+{
+    for (uint32_t alpha = 0; alpha < 256; alpha += 5)
+        for (uint32_t dst : {0xFFFFFFFFu, 0x00000000u, 0x80402010u, 0xFF123456u, 0x00FFFFFFu}) {
+            const auto c = [alpha](uint32_t v) { return v * alpha / 255; };
+            const uint32_t src = alpha << 24 | c(255) << 16 | c(0x80) << 8 | c(7);
+            EXPECT_EQ(BlendOverArgb(dst, src), PackArgb(BlendOver(UnpackArgb(dst), UnpackArgb(src))))
+                << std::hex << dst << " " << src;
+        }
+}
+
+TEST(BitmapFill, ALoneSeeThroughBitmapBlendsOverTheTargetOrOverClearWhite)
+{
+    // One texel a pixel: opaque, half, clear.
+    std::array<uint32_t, 3> texels = {0xFFFF0000, 0x80000080, 0x00000000};
+    BitmapSource source{texels.data(), 5, 3, 1, 12};
+    for (uint8_t code : {kClippedUnsmoothedBitmap, kRepeatingUnsmoothedBitmap})
+        for (bool read : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(code) << " " << read);
+            Rasterizer r;
+            ColorRecord record;
+            MakeBitmap(record, &r, 1, code, &source, {20 << 16, 0, 0, 20 << 16, 0, 0});
+            SetUpFillTransform(record, {}, {});
+            Canvas canvas(3, 1, 0x80402010);
+            EdgeList edges;
+            edges.Rectangle(0, 0, 12, 4, &record);
+            r.Attach(canvas.Target(), {0, 0, 3, 1});
+            r.SetReadDestination(read);
+            r.ResetEdges();
+            r.Submit(edges.Head(), test::Chain({&record}));
+            r.Paint();
+            const PixelWords below = UnpackArgb(read ? 0x80402010 : 0x00FFFFFF);
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(canvas.At(x, 0), PackArgb(BlendOver(below, UnpackArgb(texels[size_t(x)]))))
+                    << x << " " << std::hex << canvas.At(x, 0);
+            ReleaseRecord(record);
+        }
+}
+
 // A record over a 4 x 2 bitmap whose texel (c, r) is 0xFF000000 | c << 8 | r,
 // with its inverse set straight: one texel per pixel from (u, v).
 struct BitmapCase {
