@@ -1,5 +1,7 @@
 #include "model/render/color_table.h"
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -24,11 +26,13 @@ void BuildColourTable(const FixedCxform& cx, bool transparent, uint8_t* table)
     // Fully transparent texels stay transparent whatever the addition.
     table[kTableAlpha] = 0;
     table[kTableFlag] = cx.alphaMul < 256 || cx.alphaAdd < 0 || transparent ? 1 : 0;
-    for (uint32_t c = 0; c < 256; ++c) {
-        const uint32_t argb = TransformThroughChannels(table, 0xFF000000u | c * 0x010101u);
-        table[kTableOpaque + c] = uint8_t(argb >> 16);
-        table[kTableOpaque + 256 + c] = uint8_t(argb >> 8);
-        table[kTableOpaque + 512 + c] = uint8_t(argb);
+    // An opaque texel's channels are straight already: its colours are the
+    // channel entries under (or premultiplied by) the alpha it becomes.
+    const uint32_t alpha = table[kTableAlpha + 255];
+    const bool premultiply = table[kTableFlag] != 0;
+    for (int i = kTableRed; i < kTableAlpha; ++i) {
+        const uint32_t c = table[i];
+        table[kTableOpaque + i] = uint8_t(premultiply ? c * (alpha + 1) >> 8 : std::min(c, alpha));
     }
 }
 
