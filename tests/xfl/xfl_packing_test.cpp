@@ -83,6 +83,15 @@ struct RecordedActions : kvx::AfterExportActions {
     std::vector<std::string> calls;
 };
 
+// Options whose after-export action offers to open the file, through the actions.
+kvx::XflPackingOptions OfferingToOpen(RecordedActions& actions)
+{
+    kvx::XflPackingOptions options;
+    options.actions = &actions;
+    options.exportedAction = 1;
+    return options;
+}
+
 TEST(XflPacking, DocumentBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
 {
     test::ScratchDir dir;
@@ -236,9 +245,7 @@ TEST(XflPacking, AnArchiveThatCannotBeWrittenFailsTheExportAndKeepsTheOldArchive
     WriteText(target, "old");
     kvx::ExportContext context;
     RecordedActions actions;
-    kvx::XflPackingOptions options;
-    options.actions = &actions;
-    options.exportedAction = 1;
+    const kvx::XflPackingOptions options = OfferingToOpen(actions);
     std::vector<std::string> problems;
     SetWritableBytes(0);
     const bool written = kvx::ExportMovieAsXfl(context, movie, target, options, problems);
@@ -287,9 +294,7 @@ TEST(XflPacking, AClassFileThatCannotBeWritten_FailsTheExportBeforeTheArchive)
     ASSERT_TRUE(movie.ParseBytes(test::kit::As3Class(), false)) << movie.GetLoadError();
     WriteText(dir / "clip/com", "in the way");
     RecordedActions actions;
-    kvx::XflPackingOptions options;
-    options.actions = &actions;
-    options.exportedAction = 1;
+    const kvx::XflPackingOptions options = OfferingToOpen(actions);
     std::vector<std::string> problems;
     kvx::ExportContext context;
     EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "clip/~clip.fla").string(), options, problems));
@@ -335,9 +340,7 @@ TEST(XflPacking, RefusedTargetFolderWritesNothingAndCleansUp)
     const size_t tempFolders = TempSubFolders();
     kvx::ExportContext context;
     RecordedActions actions;
-    kvx::XflPackingOptions options;
-    options.actions = &actions;
-    options.exportedAction = 1;
+    const kvx::XflPackingOptions options = OfferingToOpen(actions);
     std::vector<std::string> problems;
     EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "missing/~clip.fla").string(), options, problems));
     SetFolderPrompt(nullptr);
