@@ -83,9 +83,10 @@ std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const ActionFlow& fl
     // Pools with the same bytes are one pool.
     std::vector<int64_t> poolOf(spans.size(), kNoPoolYet);
     std::map<std::string_view, int64_t> firstWithBytes;
+    const auto* code = reinterpret_cast<const char*>(flow.Code());
     for (size_t i = 0; i < spans.size(); ++i) {
         if (spans[i].code != kActionConstantPool) continue;
-        const std::string_view bytes(reinterpret_cast<const char*>(flow.Code()) + spans[i].start, spans[i].end - spans[i].start);
+        const std::string_view bytes(code + spans[i].start, spans[i].end - spans[i].start);
         poolOf[i] = firstWithBytes.emplace(bytes, spans[i].start).first->second;
     }
     const std::vector<Body> bodies = InnermostBodies(flow);

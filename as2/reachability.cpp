@@ -148,6 +148,7 @@ bool EntersALoopInTheMiddle(const ActionFlow& flow)
 
 std::vector<uint32_t> ActionsLeftOut(const ActionFlow& flow)
 {
+    const uint32_t length = flow.Length();
     const std::vector<ActionSpan>& spans = flow.Spans();
     std::vector<bool> reached(spans.size(), false);
     std::vector<size_t> work;
@@ -182,7 +183,7 @@ std::vector<uint32_t> ActionsLeftOut(const ActionFlow& flow)
         const int64_t target = flow.BranchTarget(spans[i]);
         size_t after = i + 1;
         while (after < spans.size() && dropped[after] && spans[after].start < target) ++after;
-        const bool overDroppedOnly = after > i + 1 && (after == spans.size() ? target >= flow.Length() : spans[after].start == target);
+        const bool overDroppedOnly = after > i + 1 && (after == spans.size() ? target >= length : spans[after].start == target);
         if (overDroppedOnly) dropped[i] = true;
     }
     for (size_t i = 0; i < spans.size(); ++i)

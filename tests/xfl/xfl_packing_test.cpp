@@ -167,8 +167,8 @@ TEST(XflPacking, ZippedExportHoldsTheFolderFormsFiles)
             folderForm.createLibraryFolder = libraryFolders;
             ASSERT_TRUE(folderForm.Export(movie, (dir / "folder/m.xfl").string()));
             std::string error;
-            ASSERT_TRUE(kvx::PackDocumentToZip(test::HeldFolder(dir / "folder/m"), (dir / "folder.fla").string(), error))
-                << error;
+            const kvx::XflDocumentEntries folderFiles = test::HeldFolder(dir / "folder/m");
+            ASSERT_TRUE(kvx::PackDocumentToZip(folderFiles, (dir / "folder.fla").string(), error)) << error;
 
             kvx::XflPackingOptions options;
             options.createLibraryFolder = libraryFolders;
