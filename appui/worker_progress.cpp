@@ -2,9 +2,12 @@
 
 #include "appui/progress_dialog.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <future>
 #include <thread>
+#include <wx/app.h>
 #include <wx/timer.h>
 
 namespace kvx {
@@ -17,6 +20,16 @@ constexpr int kLookMs = 50;
 
 } // namespace
 
+void WorkerProgress::Report(int stage, int value)
+{
+    if (stage == 0) {
+        range = value;
+        position = 0;
+    } else if (stage == 1) {
+        position = value;
+    }
+}
+
 bool RunOnWorker(const WorkerRun& run, bool* cancelled)
 {
     std::packaged_task<bool()> task(run.work);
@@ -25,11 +38,15 @@ bool RunOnWorker(const WorkerRun& run, bool* cancelled)
     std::thread worker([&task, &done] {
         task();
         done.store(true);
+        // The window closes at once rather than at its next look.
+        wxWakeUpIdle();
     });
-    if (answer.wait_for(kQuietTime) != std::future_status::ready) {
+    const auto quiet = run.showAtOnce ? std::chrono::milliseconds(0) : kQuietTime;
+    if (answer.wait_for(quiet) != std::future_status::ready) {
         CDlgProgress dialog(run.parent);
         dialog.SetText(run.text);
         dialog.SetOnCancel(run.cancel);
+        if (run.keepOpenOnCancel) dialog.KeepOpenOnCancel();
         wxTimer look;
         auto update = [&] {
             const int range = run.progress ? run.progress->range.load() : 0;
@@ -37,9 +54,16 @@ bool RunOnWorker(const WorkerRun& run, bool* cancelled)
             dialog.SetProgress(position, range);
             if (run.tick) run.tick(range, position);
         };
+        auto endWhenDone = [&] {
+            if (done.load() && dialog.IsModal()) dialog.EndModal(wxID_OK);
+        };
         look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             update();
-            if (done.load() && dialog.IsModal()) dialog.EndModal(wxID_OK);
+            endWhenDone();
+        });
+        dialog.Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+            endWhenDone();
+            event.Skip();
         });
         update();
         look.Start(kLookMs);
@@ -50,6 +74,8 @@ bool RunOnWorker(const WorkerRun& run, bool* cancelled)
         *cancelled = false;
     }
     worker.join();
+    // A worker's freed memory stays in its own arena unless it is handed back.
+    malloc_trim(0);
     return answer.get();
 }
 

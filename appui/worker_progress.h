@@ -15,6 +15,10 @@ namespace kvx {
 struct WorkerProgress {
     std::atomic<int> range{0};
     std::atomic<int> position{0};
+
+    // A report of the work (stage, value): stage 0 starts a range of value
+    // at position 0, 1 sets the position, 2 (the end) changes nothing.
+    void Report(int stage, int value);
 };
 
 struct WorkerRun {
@@ -27,9 +31,16 @@ struct WorkerRun {
     const WorkerProgress* progress = nullptr;
     // Runs on the window thread at each look at the progress (range, position).
     std::function<void(int, int)> tick;
+    // The window shows at once, not only after a moment.
+    bool showAtOnce = false;
+    // Cancel only asks: the window says so and stays until the work has ended,
+    // so nothing the work uses goes while it runs.
+    bool keepOpenOnCancel = false;
 };
 
-// Returns when the work has ended, with its answer; true when the user cancelled.
+// Returns when the work has ended, with its answer (an exception of the work
+// is thrown again here); true in `cancelled` when the user cancelled.
+// Afterwards the memory the work freed goes back to the system.
 bool RunOnWorker(const WorkerRun& run, bool* cancelled = nullptr);
 
 } // namespace kvx

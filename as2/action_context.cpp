@@ -25,17 +25,21 @@ ActionContext::ActionContext(const uint8_t* bytes, uint32_t length, int swfVersi
 {
 }
 
+const as2::ActionFlow& ActionContext::Flow()
+{
+    if (!flow_) flow_.emplace(codeBytes.data(), codeLength);
+    return *flow_;
+}
+
 bool ActionContext::CodeStoresRegister(uint8_t number)
 {
     if (!storedRegisters_) {
         storedRegisters_.emplace();
-        // One walk over the action records, each at least a byte long.
-        for (uint64_t at = 0; at < codeLength;) {
-            const uint8_t code = ByteAt(at);
-            const uint64_t length = code >= 0x80 ? 3u + (ByteAt(at + 1) | ByteAt(at + 2) << 8) : 1u;
-            if (code == kActionStoreRegister && length > 3) storedRegisters_->set(ByteAt(at + 3));
-            at += length;
-        }
+        // The records as the flow reads them, their bytes as the handlers
+        // have left them: a store they made a Nop stores nothing.
+        for (const as2::ActionSpan& span : Flow().Spans())
+            if (!span.landedIn && ByteAt(span.start) == kActionStoreRegister && span.end > uint64_t{span.start} + 3)
+                storedRegisters_->set(ByteAt(uint64_t{span.start} + 3));
     }
     return storedRegisters_->test(number);
 }
@@ -166,17 +170,11 @@ bool ActionContext::CheckJumpIntoAction()
         ActionLength = 0;
     else if (uint64_t{pc} + ActionLength > codeLength)
         ActionLength = codeLength - pc;
-    if (ActionLength == 0 || pc < 8) return true;
+    const uint32_t distance = as2::BranchLandingInside(codeBytes.data(), codeLength, ActionStart, pc + ActionLength);
+    if (distance == 0) return true;
 
-    // A branch record of length 2 right before this action.
     const uint32_t branch = ActionStart - 5;
-    const uint8_t branchCode = codeBytes[branch];
-    if ((branchCode != kActionJump && branchCode != kActionIf) || codeBytes[branch + 1] != 2 || codeBytes[branch + 2] != 0)
-        return true;
-    const auto distance = static_cast<int16_t>(codeBytes[branch + 3] | codeBytes[branch + 4] << 8);
-    if (distance <= 0 || distance >= static_cast<int64_t>(ActionLength) + kRecordHeaderSize) return true;
-
-    if (branchCode == kActionIf) {
+    if (codeBytes[branch] == kActionIf) {
         const StatementList::iterator hidden = FindStatementFromEnd(branch);
         if (hidden != statementProgram.end()) {
             (*hidden)->kind = SK_HIDDEN;
@@ -186,7 +184,7 @@ bool ActionContext::CheckJumpIntoAction()
     }
     // The loop moves pc to payload start + length: the branch target. A
     // target inside the header makes the length wrap to a step back.
-    ActionLength = static_cast<uint32_t>(distance - static_cast<int>(kRecordHeaderSize));
+    ActionLength = distance - kRecordHeaderSize;
     return false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "as2/class_record.h"
 #include "as2/function_literal_records.h"
+#include "as2/reachability.h"
 #include "script/operand.h"
 #include "script/statement.h"
 #include "script/statement_program.h"
@@ -106,6 +107,9 @@ struct ActionContext {
     // Runs `read` with pc at the payload of the action at the offset and
     // that action's fields set, then puts pc and the fields back.
     void ReadActionAt(uint32_t offset, const std::function<void()>& read);
+    // The code's action records, read once at the first call, before the
+    // handlers rewrite any byte.
+    const as2::ActionFlow& Flow();
     // Whether a StoreRegister anywhere in the code stores the register: a
     // read before the store (in address order) may follow it in a loop.
     bool CodeStoresRegister(uint8_t number);
@@ -209,6 +213,7 @@ struct ActionContext {
     std::string_view pcodeNote;
 
 private:
+    std::optional<as2::ActionFlow> flow_;
     std::optional<std::bitset<256>> storedRegisters_;
 };
 

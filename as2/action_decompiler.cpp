@@ -32,14 +32,15 @@ void DecodeActions(ActionContext& cx)
     cx.statementProgram.Statements().clear();
     cx.ActionCounter = 0;
     cx.unreachedStart = cx.codeLength;
-    cx.pcodeNote = EntersALoopInTheMiddle(cx.codeBytes.data(), cx.codeLength) ? ActionContext::kLoopEnteredInTheMiddleNote
-                                                                                : std::string_view();
+    // One reading of the records, before the handlers rewrite any byte.
+    const ActionFlow& flow = cx.Flow();
+    cx.pcodeNote = EntersALoopInTheMiddle(flow) ? ActionContext::kLoopEnteredInTheMiddleNote : std::string_view();
     const kvx::ExpressionTextBudget textBudget(cx.codeLength);
 
     const std::array<ActionHandler, 256>& handlers = As2ActionTable();
-    const std::vector<uint32_t> leftOut = ActionsLeftOut(cx.codeBytes.data(), cx.codeLength);
+    const std::vector<uint32_t> leftOut = ActionsLeftOut(flow);
     auto nextLeftOut = leftOut.begin();
-    ConstantPoolSelector pools(cx.codeBytes.data(), cx.codeLength);
+    ConstantPoolSelector pools(flow);
     const auto readPool = [&cx](uint32_t offset) { cx.ReadActionAt(offset, [&cx] { ActionConstantPool(cx); }); };
     while (cx.pc < cx.codeLength) {
         if (cx.PendingIfFrameLoadedCount > 0) {

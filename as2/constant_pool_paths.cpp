@@ -27,11 +27,11 @@ struct Body {
     int64_t end = INT64_MAX;
 };
 
-std::vector<Body> InnermostBodies(const ActionFlow& flow, uint32_t length)
+std::vector<Body> InnermostBodies(const ActionFlow& flow)
 {
     const std::vector<ActionSpan>& spans = flow.Spans();
     std::vector<Body> innermost(spans.size());
-    std::vector<Body> open{Body{0, int64_t{length}}};
+    std::vector<Body> open{Body{0, int64_t{flow.Length()}}};
     for (size_t i = 0; i < spans.size(); ++i) {
         while (open.size() > 1 && open.back().end <= spans[i].start) open.pop_back();
         innermost[i] = open.back();
@@ -77,19 +77,19 @@ std::vector<std::array<int64_t, 2>> ThrowTargets(const ActionFlow& flow)
 
 } // namespace
 
-std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code, uint32_t length)
+std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const ActionFlow& flow)
 {
-    const ActionFlow flow(code, length);
     const std::vector<ActionSpan>& spans = flow.Spans();
     // Pools with the same bytes are one pool.
     std::vector<int64_t> poolOf(spans.size(), kNoPoolYet);
     std::map<std::string_view, int64_t> firstWithBytes;
+    const auto* code = reinterpret_cast<const char*>(flow.Code());
     for (size_t i = 0; i < spans.size(); ++i) {
         if (spans[i].code != kActionConstantPool) continue;
-        const std::string_view bytes(reinterpret_cast<const char*>(code) + spans[i].start, spans[i].end - spans[i].start);
+        const std::string_view bytes(code + spans[i].start, spans[i].end - spans[i].start);
         poolOf[i] = firstWithBytes.emplace(bytes, spans[i].start).first->second;
     }
-    const std::vector<Body> bodies = InnermostBodies(flow, length);
+    const std::vector<Body> bodies = InnermostBodies(flow);
     const std::vector<std::array<int64_t, 2>> throwTargets = ThrowTargets(flow);
 
     // Each state only moves from not reached to a pool to disagreeing, so
@@ -125,8 +125,7 @@ std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code,
     return reaching;
 }
 
-ConstantPoolSelector::ConstantPoolSelector(const uint8_t* code, uint32_t length)
-    : reaching_(ConstantPoolsReaching(code, length))
+ConstantPoolSelector::ConstantPoolSelector(const ActionFlow& flow) : reaching_(ConstantPoolsReaching(flow))
 {
 }
 

@@ -11,6 +11,8 @@
 
 namespace kvx::as2 {
 
+class ActionFlow;
+
 // The pool that reaches an action: the offset of the ConstantPool that ran
 // last on every path to it (the first of those with the same bytes), or one
 // of these.
@@ -20,7 +22,7 @@ inline constexpr int64_t kPoolsDisagree = -2;
 // For each action some path reaches; empty when a branch leads into the
 // middle of an action, where the records read differently. A body's end does
 // not lead back out of it: the function returns.
-std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const uint8_t* code, uint32_t length);
+std::unordered_map<uint32_t, int64_t> ConstantPoolsReaching(const ActionFlow& flow);
 
 // Switches a pool vector, as a walk in address order meets each action, to
 // the pool that action reads; the others wait parked, so a switch back
@@ -30,7 +32,7 @@ public:
     // Fills the pool with the strings of the ConstantPool at the offset.
     using PoolReader = std::function<void(uint32_t offset)>;
 
-    ConstantPoolSelector(const uint8_t* code, uint32_t length);
+    explicit ConstantPoolSelector(const ActionFlow& flow);
 
     // Before the action at the offset. False where the paths to it disagree
     // (the pool then holds what it held); an action no path reaches keeps it too.

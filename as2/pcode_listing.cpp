@@ -6,6 +6,7 @@
 #include "as2/action_codes.h"
 #include "as2/action_table.h"
 #include "as2/constant_pool_paths.h"
+#include "as2/reachability.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -84,7 +85,7 @@ void as2::WriteListing(ActionContext& cx, ListingState& listing, bool withRawByt
     const std::array<ListingOperands, 256>& printers = As2ListingTable();
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     // Each action lists the pool the paths to it ran.
-    as2::ConstantPoolSelector pools(cx.codeBytes.data(), cx.codeLength);
+    as2::ConstantPoolSelector pools(as2::ActionFlow(cx.codeBytes.data(), cx.codeLength));
     const auto readPool = [&cx, &listing](uint32_t offset) {
         CSWFStatement scratch(SK_HIDDEN, kActionConstantPool, offset, {}, kNoListingTarget);
         cx.ReadActionAt(offset, [&] { ListConstantPool(cx, listing, scratch); });

@@ -8,22 +8,36 @@
 
 namespace kvx::as2 {
 
+namespace {
+
+uint16_t U16In(const uint8_t* code, uint32_t length, uint64_t offset)
+{
+    const uint8_t low = offset < length ? code[offset] : 0;
+    const uint8_t high = offset + 1 < length ? code[offset + 1] : 0;
+    return static_cast<uint16_t>(low | high << 8);
+}
+
+} // namespace
+
+uint32_t BranchLandingInside(const uint8_t* code, uint32_t length, uint32_t start, uint32_t end)
+{
+    if (start < 5 || end <= uint64_t{start} + 3) return 0;
+    const uint8_t branch = code[start - 5];
+    if ((branch != kActionJump && branch != kActionIf) || U16In(code, length, start - 4) != 2) return 0;
+    const auto distance = static_cast<int16_t>(U16In(code, length, start - 2));
+    return distance > 0 && distance < int64_t{end} - start ? static_cast<uint32_t>(distance) : 0;
+}
+
 ActionFlow::ActionFlow(const uint8_t* code, uint32_t length) : code_(code), length_(length)
 {
     uint32_t pc = 0;
     while (pc < length) {
         ActionSpan span{pc, pc + 1, code[pc]};
         if (span.code >= 0x80) span.end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{pc} + 3 + U16At(pc + 1), length));
-        // A branch of length 2 right before a record that lands inside it:
-        // the decoder reads the record as nothing up to the branch target.
-        const uint8_t branch = pc >= 5 ? code[pc - 5] : 0;
-        if (span.end > pc + 3 && (branch == kActionJump || branch == kActionIf) && U16At(pc - 4) == 2) {
-            const auto distance = static_cast<int16_t>(U16At(pc - 2));
-            if (distance > 0 && distance < int64_t{span.end} - pc) {
-                span.end = pc + static_cast<uint32_t>(distance);
-                span.code = kActionNop;
-                span.landedIn = true;
-            }
+        if (const uint32_t distance = BranchLandingInside(code, length, pc, span.end)) {
+            span.end = pc + distance;
+            span.code = kActionNop;
+            span.landedIn = true;
         }
         indexAt_[pc] = spans_.size();
         spans_.push_back(span);
@@ -31,12 +45,7 @@ ActionFlow::ActionFlow(const uint8_t* code, uint32_t length) : code_(code), leng
     }
 }
 
-uint16_t ActionFlow::U16At(uint64_t offset) const
-{
-    const uint8_t low = offset < length_ ? code_[offset] : 0;
-    const uint8_t high = offset + 1 < length_ ? code_[offset + 1] : 0;
-    return static_cast<uint16_t>(low | high << 8);
-}
+uint16_t ActionFlow::U16At(uint64_t offset) const { return U16In(code_, length_, offset); }
 
 int64_t ActionFlow::BranchTarget(const ActionSpan& span) const
 {
@@ -94,7 +103,7 @@ void ActionFlow::Successors(size_t index, std::vector<int64_t>& out) const
     }
 }
 
-bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
+bool EntersALoopInTheMiddle(const ActionFlow& flow)
 {
     // Forward branches by where they end, and loops (a branch back to a top) by top.
     std::vector<std::pair<int64_t, int64_t>> jumps;
@@ -105,7 +114,6 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
         bool operator<(const Loop& other) const { return top < other.top; }
     };
     std::vector<Loop> loops;
-    const ActionFlow flow(code, length);
     const std::vector<ActionSpan>& spans = flow.Spans();
     // The If the next branch at or after each action is, and where it leads.
     std::vector<int64_t> nextIfTarget(spans.size() + 1, -1);
@@ -138,9 +146,9 @@ bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length)
     return false;
 }
 
-std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length)
+std::vector<uint32_t> ActionsLeftOut(const ActionFlow& flow)
 {
-    const ActionFlow flow(code, length);
+    const uint32_t length = flow.Length();
     const std::vector<ActionSpan>& spans = flow.Spans();
     std::vector<bool> reached(spans.size(), false);
     std::vector<size_t> work;

@@ -18,6 +18,11 @@ struct ActionSpan {
     bool landedIn = false;
 };
 
+// A branch of length 2 right before the record from `start` to `end` that
+// lands inside it: the decoder reads the record as nothing up to the branch
+// target. Its distance from the record's start; 0 when none does.
+uint32_t BranchLandingInside(const uint8_t* code, uint32_t length, uint32_t start, uint32_t end);
+
 // The actions of a block in address order and where each can pass control.
 class ActionFlow {
 public:
@@ -26,6 +31,8 @@ public:
 
     ActionFlow(const uint8_t* code, uint32_t length);
 
+    const uint8_t* Code() const { return code_; }
+    uint32_t Length() const { return length_; }
     const std::vector<ActionSpan>& Spans() const { return spans_; }
     // The action starting at the offset; kPastTheEnd at the code end and
     // beyond; kIntoAnAction before the start or inside a record.
@@ -48,10 +55,10 @@ private:
 // no path reaches, and Jumps over nothing else. A branch into the middle of
 // an action (whose bytes then read differently) gives an empty answer. A
 // Jump right after a Jump stays: compilers write one after a break.
-std::vector<uint32_t> ActionsLeftOut(const uint8_t* code, uint32_t length);
+std::vector<uint32_t> ActionsLeftOut(const ActionFlow& flow);
 
 // A Jump from before a loop into it past its first action: no loop of the
 // language starts a pass halfway.
-bool EntersALoopInTheMiddle(const uint8_t* code, uint32_t length);
+bool EntersALoopInTheMiddle(const ActionFlow& flow);
 
 } // namespace kvx::as2

@@ -89,8 +89,7 @@ bool CMainFrameTreeHost::RunParse(const std::function<bool()>& work, const std::
 void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
 {
     if (!wxThread::IsMain()) {
-        if (stage == 0) parseProgress_.range = value;
-        else if (stage == 1) parseProgress_.position = value;
+        parseProgress_.Report(stage, value);
         return;
     }
     if (!parseThrottle_.Accept(stage, value)) return;

@@ -38,6 +38,32 @@ bool IsCountingStep(const CSWFStatement& step)
            IsCompoundOfRegister(*step.children[1], uint32_t(step.children[0]->sourceRegister), step.children[0]->text);
 }
 
+// The statement the loop's end offset leads to: its closing one when the
+// loop is whole.
+Pos LoopEnd(StatementProgram& program, Pos opener) { return program.FirstAtOrAfter(opener, (*opener)->endOffset); }
+
+// The step of a while loop whose closing statement is `end`: the shown
+// statement before it when that stores or steps a local.
+Pos StepBefore(StatementProgram& program, Pos opener, Pos end)
+{
+    if (end == program.end() || (*end)->kind != SK_END_WHILE) return program.end();
+    const Pos step = program.PreviousShown(end);
+    return step == opener || SteppedRegister(**step) < 0 ? program.end() : step;
+}
+
+void MakeForLoopEndingAt(StatementProgram& program, Pos opener, Pos init, Pos step, Pos end)
+{
+    CSWFStatement& loop = **opener;
+    const std::string initText = init == program.end() ? std::string() : (*init)->text;
+    const std::string head = JoinText({initText, "; ", loop.children.front()->text, "; ", (*step)->text});
+    program.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
+    // A continue goes to the step.
+    loop.target = (*step)->offset;
+    if (init != program.end()) program.SetKind(init, SK_HIDDEN);
+    program.SetKind(step, SK_HIDDEN);
+    program.MakeBlock(end, SK_END_FOR, Comment("// end for"));
+}
+
 } // namespace
 
 int32_t SteppedRegister(const CSWFStatement& statement)
@@ -53,37 +79,26 @@ int32_t SteppedRegister(const CSWFStatement& statement)
 Pos LoopStep(StatementProgram& program, Pos opener)
 {
     if ((*opener)->kind != SK_WHILE) return program.end();
-    const Pos end = program.FirstAtOrAfter(opener, (*opener)->endOffset);
-    if (end == program.end() || (*end)->kind != SK_END_WHILE) return program.end();
-    const Pos step = program.PreviousShown(end);
-    return step == opener || SteppedRegister(**step) < 0 ? program.end() : step;
+    return StepBefore(program, opener, LoopEnd(program, opener));
 }
 
 void MakeForLoop(StatementProgram& program, Pos opener, Pos init, Pos step)
 {
-    CSWFStatement& loop = **opener;
-    const std::string initText = init == program.end() ? std::string() : (*init)->text;
-    const std::string head = JoinText({initText, "; ", loop.children.front()->text, "; ", (*step)->text});
-    const Pos end = program.FirstAtOrAfter(opener, loop.endOffset);
-    program.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
-    // A continue goes to the step.
-    loop.target = (*step)->offset;
-    if (init != program.end()) program.SetKind(init, SK_HIDDEN);
-    program.SetKind(step, SK_HIDDEN);
-    program.MakeBlock(end, SK_END_FOR, Comment("// end for"));
+    MakeForLoopEndingAt(program, opener, init, step, LoopEnd(program, opener));
 }
 
 void StructureForLoops(StatementProgram& program)
 {
     for (Pos opener = program.begin(); opener != program.end(); ++opener) {
         if ((*opener)->kind != SK_WHILE || (*opener)->children.empty() || !program.SpendWork(1)) continue;
-        const Pos step = LoopStep(program, opener);
+        const Pos end = LoopEnd(program, opener);
+        const Pos step = StepBefore(program, opener, end);
         const Pos init = program.PreviousShown(opener);
         if (step == program.end() || init == program.end() || (*init)->code != kStoreCode ||
             SteppedRegister(**init) != SteppedRegister(**step) || !IsCountingStep(**step) ||
-            ContinuesToTest(program, opener, program.FirstAtOrAfter(opener, (*opener)->endOffset)))
+            ContinuesToTest(program, opener, end))
             continue;
-        MakeForLoop(program, opener, init, step);
+        MakeForLoopEndingAt(program, opener, init, step, end);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "appcore/paths.h"
 #include "appui/message_box.h"
 #include "appui/message_dialog.h"
-#include "appui/progress_worker.h"
 #include "appui/window_translation.h"
+#include "appui/worker_progress.h"
 #include "appui/wx_text.h"
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_file_export.h"
@@ -94,11 +94,24 @@ void RunMovieExport(wxWindow* parent, ExportContext& context, const std::string&
                     const std::function<void()>& write)
 {
     constexpr unsigned kExporting = 62144;  // "Exporting:"
-    const wxString text = ToWx(LangString(kExporting)) + " " + wxString::FromUTF8(GetFileNameFromPath(target));
-    RunWithProgressWindow(parent, text, context.cancel, [&](const StageProgress& progress) {
-        context.progress = progress;
+    WorkerProgress progress;
+    // An empty bar until the export gives its range.
+    progress.Report(0, 100);
+    context.progress = [&progress](int stage, int value) { progress.Report(stage, value); };
+    WorkerRun run;
+    run.parent = parent;
+    run.text = ToWx(LangString(kExporting)) + " " + wxString::FromUTF8(GetFileNameFromPath(target));
+    run.work = [&write] {
         write();
-    });
+        return true;
+    };
+    run.cancel = [&context] { context.cancel = true; };
+    run.progress = &progress;
+    run.showAtOnce = true;
+    // The export works on the movie the windows show: they wait for its end.
+    run.keepOpenOnCancel = true;
+    RunOnWorker(run);
+    context.progress = nullptr;
 }
 
 } // namespace kvx

@@ -40,6 +40,16 @@ TEST(ProtectedLayouts, ARegisterNothingStoredIsUndefined)
              Read(c, "c").If("top");
          },
          "do\n{\n    trace (_loc1);\n    var _loc1 = v;\n} while (c);\n"},
+        // The store is decoded where the jump lands, inside the record after
+        // it: the read names the same local.
+        {"read before a store inside a record a jump lands in",
+         [](ActionAsm& c) {
+             c.Label("top");
+             TraceOf(c, V::Register(1));
+             Read(c, "v").Raw({kJump, 2, 0, 3, 0, kPush, 5, 0, kStoreRegister, 1, 0, 1, kPop});
+             Read(c, "c").If("top");
+         },
+         "do\n{\n    trace (_loc1);\n    \n    var _loc1 = v;\n} while (c);\n"},
     });
 }
 

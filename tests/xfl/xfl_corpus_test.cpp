@@ -80,7 +80,7 @@ XflReadBack ReadXflBack(fs::path movie, std::unique_ptr<test::ScratchDir> dir)
     const fs::path archive = *dir / "m.fla";
     back.xmlProblems = XmlProblemsBelow(folder);
     back.textsWithoutRuns = TextsWithoutRunsBelow(folder);
-    back.packed = kvx::PackFolderToZip(folder.string(), archive.string(), back.packError);
+    back.packed = kvx::PackDocumentToZip(test::HeldFolder(folder), archive.string(), back.packError);
     if (!back.packed) return back;
     back.testStatus = test::RunCommand("/usr/bin/unzip", {"-tq", archive.string()}).exitCode;
     const fs::path unpacked = *dir / "unpacked";

@@ -7,6 +7,7 @@
 #include "support/movie_kit/movie_kit.h"
 #include "support/run_command.h"
 #include "swf/parse/swf_parse.h"
+#include "util/file_io.h"
 #include "util/folder.h"
 #include "util/temp_folder.h"
 #include "xfl/xfl_document_entries.h"
@@ -14,8 +15,6 @@
 #include "xfl_files_below.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
@@ -84,16 +83,25 @@ struct RecordedActions : kvx::AfterExportActions {
     std::vector<std::string> calls;
 };
 
-TEST(XflPacking, FolderBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
+// Options whose after-export action offers to open the file, through the actions.
+kvx::XflPackingOptions OfferingToOpen(RecordedActions& actions)
+{
+    kvx::XflPackingOptions options;
+    options.actions = &actions;
+    options.exportedAction = 1;
+    return options;
+}
+
+TEST(XflPacking, DocumentBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
 {
     test::ScratchDir dir;
-    const fs::path folder = dir / "doc";
-    WriteText(folder / "DOMDocument.xml", "<DOMDocument/>");
-    WriteText(folder / "LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
-    WriteText(folder / "LIBRARY/Shape/shape 2.xml", "<DOMSymbolItem/>");
-    WriteText(folder / "bin/Library/deep.dat", "x");
+    kvx::XflDocumentEntries held;
+    held.AddFile("DOMDocument.xml", "<DOMDocument/>");
+    held.AddFile("LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
+    held.AddFile("LIBRARY/Shape/shape 2.xml", "<DOMSymbolItem/>");
+    held.AddFile("bin/Library/deep.dat", "x");
     std::string error;
-    ASSERT_TRUE(kvx::PackFolderToZip(folder.string(), (dir / "doc.fla").string(), error)) << error;
+    ASSERT_TRUE(kvx::PackDocumentToZip(held, (dir / "doc.fla").string(), error)) << error;
     EXPECT_EQ(ZipEntries(dir / "doc.fla"),
               (std::vector<std::string>{"DOMDocument.xml", "LIBRARY/", "LIBRARY/Shape/shape 2.xml",
                                         "LIBRARY/shape 1.xml", "bin/Library/deep.dat", "mimetype"}));
@@ -133,16 +141,6 @@ TEST(XflPacking, HeldDocumentPacksAsItsFolderWould)
               "<DOMDocument again='1'/>");
     EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-p", (dir / "doc.fla").string(), "bin/Library/deep.dat"}).out,
               std::string("x\0y", 3));
-
-    // The same folder on disk gives the same entries.
-    for (const auto& [path, entry] : held.All()) {
-        if (entry.folder)
-            fs::create_directories(dir / "doc" / path);
-        else
-            WriteText(dir / "doc" / path, entry.bytes);
-    }
-    ASSERT_TRUE(kvx::PackFolderToZip((dir / "doc").string(), (dir / "folder.fla").string(), error)) << error;
-    EXPECT_EQ(ZipEntriesInOrder(dir / "folder.fla"), ZipEntriesInOrder(dir / "doc.fla"));
 }
 
 // The zipped export's archive holds what the folder form writes: the same
@@ -169,8 +167,8 @@ TEST(XflPacking, ZippedExportHoldsTheFolderFormsFiles)
             folderForm.createLibraryFolder = libraryFolders;
             ASSERT_TRUE(folderForm.Export(movie, (dir / "folder/m.xfl").string()));
             std::string error;
-            ASSERT_TRUE(kvx::PackFolderToZip((dir / "folder/m").string(), (dir / "folder.fla").string(), error))
-                << error;
+            const kvx::XflDocumentEntries folderFiles = test::HeldFolder(dir / "folder/m");
+            ASSERT_TRUE(kvx::PackDocumentToZip(folderFiles, (dir / "folder.fla").string(), error)) << error;
 
             kvx::XflPackingOptions options;
             options.createLibraryFolder = libraryFolders;
@@ -201,10 +199,11 @@ TEST(XflPacking, ZippedExportHoldsTheFolderFormsFiles)
 TEST(XflPacking, EntriesAreWritableByTheOwnerAlone)
 {
     test::ScratchDir dir;
-    WriteText(dir / "doc/DOMDocument.xml", "<DOMDocument/>");
-    WriteText(dir / "doc/LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
+    kvx::XflDocumentEntries held;
+    held.AddFile("DOMDocument.xml", "<DOMDocument/>");
+    held.AddFile("LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
     std::string error;
-    ASSERT_TRUE(kvx::PackFolderToZip((dir / "doc").string(), (dir / "doc.fla").string(), error)) << error;
+    ASSERT_TRUE(kvx::PackDocumentToZip(held, (dir / "doc.fla").string(), error)) << error;
     const test::CommandResult listing = test::RunCommand("/usr/bin/unzip", {"-Z", (dir / "doc.fla").string()});
     std::vector<std::string> modes;
     size_t start = listing.out.find('\n') + 1;
@@ -221,9 +220,10 @@ TEST(XflPacking, EntriesAreWritableByTheOwnerAlone)
 TEST(XflPacking, MimetypeIsTheFirstEntryStoredAtTheStartOfTheFile)
 {
     test::ScratchDir dir;
-    WriteText(dir / "doc/DOMDocument.xml", "<DOMDocument/>");
+    kvx::XflDocumentEntries held;
+    held.AddFile("DOMDocument.xml", "<DOMDocument/>");
     std::string error;
-    ASSERT_TRUE(kvx::PackFolderToZip((dir / "doc").string(), (dir / "doc.fla").string(), error)) << error;
+    ASSERT_TRUE(kvx::PackDocumentToZip(held, (dir / "doc.fla").string(), error)) << error;
     const test::CommandResult listing = test::RunCommand("/usr/bin/unzip", {"-Z", (dir / "doc.fla").string()});
     const size_t first = listing.out.find('\n', listing.out.find('\n') + 1) + 1;
     const std::string firstEntry = listing.out.substr(first, listing.out.find('\n', first) - first);
@@ -234,18 +234,27 @@ TEST(XflPacking, MimetypeIsTheFirstEntryStoredAtTheStartOfTheFile)
     EXPECT_EQ(test::ReadText(dir / "doc.fla").substr(30, 33), "mimetypeapplication/vnd.adobe.xfl");
 }
 
-TEST(XflPacking, AnUnreadableFileFailsThePackingAndKeepsTheOldArchive)
+// A full disk fails the archive's copy to the target: the export says so
+// and the file already there stays as it was.
+TEST(XflPacking, AnArchiveThatCannotBeWrittenFailsTheExportAndKeepsTheOldArchive)
 {
     test::ScratchDir dir;
-    const fs::path folder = dir / "doc";
-    WriteText(folder / "DOMDocument.xml", "<DOMDocument/>");
-    fs::create_directories(folder / "LIBRARY");
-    ASSERT_EQ(mkfifo((folder / "LIBRARY/pipe.xml").c_str(), 0600), 0);
-    WriteText(dir / "doc.fla", "old");
-    std::string error;
-    EXPECT_FALSE(kvx::PackFolderToZip(folder.string(), (dir / "doc.fla").string(), error));
-    EXPECT_NE(error.find("pipe.xml"), std::string::npos) << error;
-    EXPECT_EQ(test::ReadText(dir / "doc.fla"), "old");
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::OneRectangle(), false)) << movie.GetLoadError();
+    const std::string target = (dir / "doc.fla").string();
+    WriteText(target, "old");
+    kvx::ExportContext context;
+    RecordedActions actions;
+    const kvx::XflPackingOptions options = OfferingToOpen(actions);
+    std::vector<std::string> problems;
+    SetWritableBytes(0);
+    const bool written = kvx::ExportMovieAsXfl(context, movie, target, options, problems);
+    SetWritableBytes(-1);
+    EXPECT_FALSE(written);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back(), "cannot write " + target);
+    EXPECT_EQ(test::ReadText(target), "old");
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"error " + problems.back()}) << "no offer to open it";
 }
 
 TEST(XflPacking, MovieExportLeavesOneArchiveAndKeepsExistingFilesBesideIt)
@@ -285,9 +294,7 @@ TEST(XflPacking, AClassFileThatCannotBeWritten_FailsTheExportBeforeTheArchive)
     ASSERT_TRUE(movie.ParseBytes(test::kit::As3Class(), false)) << movie.GetLoadError();
     WriteText(dir / "clip/com", "in the way");
     RecordedActions actions;
-    kvx::XflPackingOptions options;
-    options.actions = &actions;
-    options.exportedAction = 1;
+    const kvx::XflPackingOptions options = OfferingToOpen(actions);
     std::vector<std::string> problems;
     kvx::ExportContext context;
     EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "clip/~clip.fla").string(), options, problems));
@@ -333,9 +340,7 @@ TEST(XflPacking, RefusedTargetFolderWritesNothingAndCleansUp)
     const size_t tempFolders = TempSubFolders();
     kvx::ExportContext context;
     RecordedActions actions;
-    kvx::XflPackingOptions options;
-    options.actions = &actions;
-    options.exportedAction = 1;
+    const kvx::XflPackingOptions options = OfferingToOpen(actions);
     std::vector<std::string> problems;
     EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "missing/~clip.fla").string(), options, problems));
     SetFolderPrompt(nullptr);

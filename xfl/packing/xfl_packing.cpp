@@ -84,10 +84,10 @@ bool AddMimeTypeEntry(const ZipLibrary& zip, zip_t* archive, std::string& error)
     return true;
 }
 
-// The entry of the source under the name, compressed (-1 the default, 0
-// stored); the source is freed when it cannot be added.
+// The entry of the source under the name, compressed; the source is freed
+// when it cannot be added.
 bool AddSourceToZip(const ZipLibrary& zip, zip_t* archive, zip_source_t* source, const std::string& name,
-                    int compression, std::string& error)
+                    std::string& error)
 {
     const zip_int64_t index = zip.zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
@@ -95,8 +95,7 @@ bool AddSourceToZip(const ZipLibrary& zip, zip_t* archive, zip_source_t* source,
         error = "cannot add " + name + ": " + ZipError(zip, archive);
         return false;
     }
-    const zip_int32_t method = compression == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
-    if (zip.zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0 ||
+    if (zip.zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFAULT, 0) != 0 ||
         !SetEntryMode(zip, archive, index, kFileMode)) {
         error = "cannot compress " + name + ": " + ZipError(zip, archive);
         return false;
@@ -159,20 +158,6 @@ bool PackToTemporary(const std::string& zipPath, TempFile& packed, std::string& 
     return true;
 }
 
-// The archive made in the private temporary folder and then copied through
-// the checked file writer: a full disk fails the copy, and the file at the
-// zip path, if any, stays as it was.
-bool WriteArchive(const std::string& zipPath, std::string& error, const ArchiveFill& fill)
-{
-    TempFile packed;
-    if (!PackToTemporary(zipPath, packed, error, fill)) return false;
-    if (!CopyFileTail(packed.path, 0, zipPath)) {
-        error = "cannot write " + zipPath;
-        return false;
-    }
-    return true;
-}
-
 // Adds the held document's entries; the bytes stay with the document until
 // the archive is closed.
 ArchiveFill DocumentEntries(const XflDocumentEntries& document, std::string& error)
@@ -190,23 +175,10 @@ ArchiveFill DocumentEntries(const XflDocumentEntries& document, std::string& err
                 error = "cannot add " + name + ": " + ZipError(zip, archive);
                 return false;
             }
-            if (!AddSourceToZip(zip, archive, source, name, -1, error)) return false;
+            if (!AddSourceToZip(zip, archive, source, name, error)) return false;
         }
         return true;
     };
-}
-
-// The folder's entries in name order, so that archives come out the same
-// from one run to the next.
-std::vector<fs::directory_entry> SortedEntries(const std::string& folder, std::string& error)
-{
-    std::vector<fs::directory_entry> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-    if (ec) error = "cannot read the folder " + folder + ": " + ec.message();
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    return entries;
 }
 
 struct TempFolder {
@@ -282,59 +254,18 @@ bool PlaceDocument(const fs::path& besideFrom, const std::string& packed, const 
 
 } // namespace
 
-bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, const std::string& prefix,
-                  std::string& error)
-{
-    const ZipLibrary* zip = Zip(error);
-    if (!zip) return false;
-    // Opened here so that an unreadable file fails now; libzip reads the
-    // file in blocks when the archive is closed.
-    if (!OpenFileForReading(filePath, &error)) {
-        error = "cannot read " + filePath + ": " + error;
-        return false;
-    }
-    zip_source_t* source = zip->zip_source_file(archive, filePath.c_str(), 0, -1);
-    if (!source) {
-        error = "cannot add " + filePath + ": " + ZipError(*zip, archive);
-        return false;
-    }
-    return AddSourceToZip(*zip, archive, source, EntryName(prefix, fs::path(filePath).filename().string()),
-                          compression, error);
-}
-
-bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, const std::string& prefix,
-                    std::string& error)
-{
-    const ZipLibrary* zip = Zip(error);
-    if (!zip) return false;
-    const std::vector<fs::directory_entry> entries = SortedEntries(folder, error);
-    if (!error.empty()) return false;
-    for (const fs::directory_entry& entry : entries) {
-        std::error_code ec;
-        const std::string name = entry.path().filename().string();
-        if (entry.is_symlink(ec)) continue;  // never followed out of the folder
-        if (entry.is_directory(ec)) {
-            const std::string inner = EntryName(prefix, name);
-            if (!AddLibraryEntry(*zip, archive, inner, error) ||
-                !AddFolderToZip(archive, entry.path().string(), compression, inner, error))
-                return false;
-        } else if (!AddFileToZip(archive, entry.path().string(), compression, prefix, error)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error)
-{
-    return WriteArchive(zipPath, error, [&](const ZipLibrary&, zip_t* archive) {
-        return AddFolderToZip(archive, folder, -1, "", error);
-    });
-}
-
+// The archive is made in the private temporary folder and then copied
+// through the checked file writer: a full disk fails the copy, and the file
+// at the zip path, if any, stays as it was.
 bool PackDocumentToZip(const XflDocumentEntries& document, const std::string& zipPath, std::string& error)
 {
-    return WriteArchive(zipPath, error, DocumentEntries(document, error));
+    TempFile packed;
+    if (!PackToTemporary(zipPath, packed, error, DocumentEntries(document, error))) return false;
+    if (!CopyFileTail(packed.path, 0, zipPath)) {
+        error = "cannot write " + zipPath;
+        return false;
+    }
+    return true;
 }
 
 void RunAfterExportAction(const std::string& filePath, int exportedAction, AfterExportActions* actions)

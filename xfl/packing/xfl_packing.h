@@ -16,11 +16,6 @@ namespace kvx {
 
 class CSWFParse;
 
-} // namespace kvx
-struct zip;
-
-namespace kvx {
-
 class XflDocumentEntries;
 struct ExportContext;
 
@@ -61,21 +56,11 @@ bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, cons
 
 // A new archive at the zip path (replacing a file there only once the whole
 // archive is written) holding the stored "mimetype" entry first, then the
-// folder's contents. False, with the
-// reason, when any file cannot be read or the archive cannot be written.
-bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error);
-// The same archive made from the document's files held in memory, in the
-// order and under the names the document folder's would have.
+// document's files held in memory, in the order and under the names the
+// document folder's would have: names joined by "/", and a directory entry
+// for a top-level folder named "Library" (any case) alone. False, with the
+// reason, when the archive cannot be written.
 bool PackDocumentToZip(const XflDocumentEntries& document, const std::string& zipPath, std::string& error);
-// The folder's files and sub-folders below the entry prefix ("" at the top),
-// names joined by "/"; a top-level folder named "Library" (any case) also
-// gets a directory entry. Stops at the first file that cannot be added.
-bool AddFolderToZip(zip* archive, const std::string& folder, int compression, const std::string& prefix,
-                    std::string& error);
-// One file as the entry prefix + "/" + its name (the name alone at the top)
-// at the compression (-1 the default, 0 stored).
-bool AddFileToZip(zip* archive, const std::string& filePath, int compression, const std::string& prefix,
-                  std::string& error);
 // What "FLA Exported Action" asks for after a successful export.
 void RunAfterExportAction(const std::string& filePath, int exportedAction, AfterExportActions* actions);
 
