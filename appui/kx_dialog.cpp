@@ -35,6 +35,10 @@ void KxDialog::OnInitDialog(wxInitDialogEvent&)
     TranslateWindow(this);
     LayoutDialog();
     CentreOnOwner();
+    // The focus may have been on a control disabled as the dialog filled
+    // itself: keys such as Escape would then reach nothing.
+    wxWindow* focus = FindFocus();
+    if (!focus || !focus->IsEnabled() || wxGetTopLevelParent(focus) != this) SetFocus();
 }
 
 void KxDialog::CentreOnOwner()

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 namespace kvx {
 
@@ -60,6 +62,44 @@ TEST(KxDialog, OpenedFromAPaneOrWithoutParent_StandsInTheMiddleOfTheMainWindow_O
         frame->Destroy();
         test::PumpEvents(2);
     }
+}
+
+// A dialog that disables its first control as it opens, as the export
+// configuration does with its sub-folder option.
+class FirstControlDisabled : public KxDialog {
+public:
+    FirstControlDisabled() : KxDialog(nullptr, "Export Configuration")
+    {
+        first_ = new wxCheckBox(this, wxID_ANY, "Use SWF file name as the subdirectory");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(first_, 0, wxALL, 10);
+        sizer->Add(new wxCheckBox(this, wxID_ANY, "Generate guide line"), 0, wxALL, 10);
+        sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 10);
+        sizer->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 10);
+        SetSizer(sizer);
+    }
+
+private:
+    void InitControls() override { first_->Disable(); }
+    wxCheckBox* first_ = nullptr;
+};
+
+// The focus leaves a control that the dialog disables as it opens, so a real
+// Escape key still reaches the dialog and cancels it.
+TEST(KxDialog, FirstControlDisabledAsItOpens_TheFocusMovesOn_EscapeCancels)
+{
+    FirstControlDisabled dialog;
+    test::WhenModalShows([](wxDialog& open) {
+        test::PumpEvents(5);
+        const wxWindow* focus = wxWindow::FindFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->IsEnabled()) << focus->GetLabel();
+        EXPECT_EQ(wxGetTopLevelParent(const_cast<wxWindow*>(focus)), &open);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        test::PumpEvents();
+        if (open.IsModal()) open.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
 }
 
 } // namespace
