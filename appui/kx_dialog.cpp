@@ -3,6 +3,8 @@
 #include "appui/online_help.h"
 #include "appui/window_translation.h"
 
+#include <algorithm>
+#include <wx/display.h>
 #include <wx/sizer.h>
 
 namespace kvx {
@@ -32,7 +34,31 @@ void KxDialog::OnInitDialog(wxInitDialogEvent&)
     InitControls();
     TranslateWindow(this);
     LayoutDialog();
-    CentreOnParent();
+    CentreOnOwner();
+    // The focus may have been on a control disabled as the dialog filled
+    // itself: keys such as Escape would then reach nothing.
+    wxWindow* focus = FindFocus();
+    if (!focus || !focus->IsEnabled() || wxGetTopLevelParent(focus) != this) SetFocus();
+}
+
+void KxDialog::CentreOnOwner()
+{
+    // Opened from a pane (the export pane at the window's edge) or with no
+    // parent, the dialog stands in the middle of the main window all the same.
+    wxWindow* owner = GetParentForModalDialog();
+    if (!owner) {
+        CentreOnParent();
+        return;
+    }
+    const wxRect area = owner->GetScreenRect();
+    const wxSize size = GetSize();
+    const wxRect screen = wxDisplay(owner).GetClientArea();
+    // On the owner's screen, the top-left corner first when it is too small.
+    const auto within = [](int place, int low, int room, int extent) {
+        return std::max(low, std::min(place, low + room - extent));
+    };
+    Move(within(area.x + (area.width - size.x) / 2, screen.x, screen.width, size.x),
+         within(area.y + (area.height - size.y) / 2, screen.y, screen.height, size.y));
 }
 
 } // namespace kvx

@@ -17,6 +17,8 @@ protected:
     virtual void LayoutDialog();
 
 private:
+    // Centres the dialog on the main window it belongs to, kept on the screen.
+    void CentreOnOwner();
     void OnInitDialog(wxInitDialogEvent& event);
 };
 

@@ -3,14 +3,13 @@
 #include "appcore/display_helpers.h"
 #include "appcore/error_report.h"
 #include "appcore/lang_manager.h"
+#include "appui/text_wrap.h"
 #include "appui/wx_text.h"
 
 #include <cerrno>
 #include <future>
 #include <wx/thread.h>
 #include <wx/app.h>
-#include <wx/arrstr.h>
-#include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/generic/msgdlgg.h>
@@ -30,47 +29,11 @@ MessageBoxPresenter& Presenter()
 // How wide a message's lines may grow, in the window's independent pixels.
 constexpr int kMessageWidth = 480;
 
-int TextWidth(wxDC& dc, const wxString& text) { return dc.GetTextExtent(text).x; }
-
-// The longest start of `word` that fits the width, one character at least.
-size_t FittingLength(wxDC& dc, const wxString& word, int width)
-{
-    size_t length = 1;
-    while (length < word.length() && TextWidth(dc, word.Left(length + 1)) <= width) ++length;
-    return length;
-}
-
-// Breaks the lines of a message at blanks, and a word wider than the width
-// (a long path) anywhere, so that no message box spans the screen.
+// Wraps a message for the default font at the box's width in `parent`'s pixels.
 wxString WrappedMessage(const wxString& text, wxWindow* parent)
 {
-    wxScreenDC dc;
-    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     const int width = parent ? parent->FromDIP(kMessageWidth) : kMessageWidth;
-    wxString wrapped;
-    wxString normalised = text;
-    normalised.Replace("\r\n", "\n");
-    const wxArrayString paragraphs = wxSplit(normalised, '\n', '\0');
-    for (size_t p = 0; p < paragraphs.size(); ++p) {
-        if (p > 0) wrapped += '\n';
-        wxString line;
-        for (wxString word : wxSplit(paragraphs[p], ' ', '\0')) {
-            const wxString longer = line.empty() ? word : line + ' ' + word;
-            if (TextWidth(dc, longer) <= width) {
-                line = longer;
-                continue;
-            }
-            if (!line.empty()) wrapped += line + '\n';
-            while (word.length() > 1 && TextWidth(dc, word) > width) {
-                const size_t fits = FittingLength(dc, word, width);
-                wrapped += word.Left(fits) + '\n';
-                word = word.Mid(fits);
-            }
-            line = word;
-        }
-        wrapped += line;
-    }
-    return wrapped;
+    return WrapText(text, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), width);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "appui/message_dialog.h"
 
 #include "appui/message_box.h"
+#include "appui/text_wrap.h"
 
+#include <algorithm>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -54,10 +57,25 @@ void CMessageDialog::InitControls()
 void CMessageDialog::LayoutDialog()
 {
     // Wrapped after the translation, whose text may be longer or shorter.
-    message_->Wrap(TextWidth());
-    // The dialog keeps the original width; a short message makes it lower.
-    message_->SetMinSize(wxSize(TextWidth(), -1));
+    const wxString text = message_->GetLabelText();
+    WrapMessage(text, TextWidth());
     KxDialog::LayoutDialog();
+    // A text too long for the screen at that width takes the screen's width.
+    // The sizer's own height counts: the dialog is already cut to the screen.
+    const wxWindow* owner = GetParentForModalDialog();
+    const wxRect screen = wxDisplay(owner ? owner : this).GetClientArea();
+    if (GetSizer()->GetMinSize().y + GetSize().y - GetClientSize().y <= screen.height) return;
+    WrapMessage(text, std::max(TextWidth(), screen.width - (GetSize().x - TextWidth())));
+    KxDialog::LayoutDialog();
+}
+
+void CMessageDialog::WrapMessage(const wxString& text, int width)
+{
+    // Every line fits the width, so the label is as high as its lines:
+    // GTK breaks no line by itself below what the dialog made room for.
+    message_->SetLabelText(WrapText(text, message_->GetFont(), width));
+    // The dialog keeps the width; a short message makes it lower.
+    message_->SetMinSize(wxSize(width, -1));
 }
 
 bool ShowMessageDialog(const wxChar* caption, const wxChar* text, const wxChar* okLabel, int)

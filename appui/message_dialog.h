@@ -21,6 +21,8 @@ public:
 private:
     void InitControls() override;
     void LayoutDialog() override;
+    // Puts the text into the label, wrapped to `width` pixels.
+    void WrapMessage(const wxString& text, int width);
 
     wxString caption_;
     wxString text_;

@@ -64,7 +64,7 @@ void CMainFrame::CreateMenuBar()
     // The keys of these entries are the accelerator table's; GTK would take
     // a key named in a menu before the focused control sees it.
     AppendEntries(*file, {{fc::kEdit, "&Edit\tCtrl+E"}, {fc::kSave, "&Save\tCtrl+S"}, {fc::kSaveAs, "Save &As..."},
-                          {fc::kDiscard, "&Discard Modifications"}});
+                          {fc::kDiscard, "&Discard Changes"}});
     recentMenu_ = new wxMenu;
     FillRecentFilesMenu(*recentMenu_);
     file->AppendSubMenu(recentMenu_, "Recent Files");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -78,6 +79,45 @@ TEST(MessageDialog, OneLineText_ShrinksTheDialog_LongTextGrowsIt)
     ShowAndPress(nullptr, longText.wc_str(), nullptr, wxID_OK, many);
     EXPECT_GT(many.client.y, oneLine.client.y + 50);
     EXPECT_EQ(many.client.x, oneLine.client.x);
+}
+
+// The export's message names the folder, which may be a long path without a
+// blank: every line of it fits the text's width, the label is as high as
+// all its lines, the buttons show below it and the dialog stays on the
+// screen, however long the path.
+TEST(MessageDialog, LongPath_EveryLineAndBothButtonsShow)
+{
+    const size_t pathLengths[] = {200, 4000};
+    for (size_t length : pathLengths) {
+        const wxString text = "'/" + wxString('a', length) + "/~movie.fla' has been exported successfully.";
+        test::WhenModalShows([&](wxDialog& dialog) {
+            wxStaticText* label = nullptr;
+            for (wxWindow* child : dialog.GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(child)) label = text;
+            ASSERT_NE(label, nullptr);
+            const wxArrayString lines = wxSplit(label->GetLabel(), '\n', '\0');
+            for (const wxString& line : lines)
+                EXPECT_LE(label->GetTextExtent(line).x, label->GetSize().x) << length << ": " << line.length();
+            EXPECT_GE(label->GetSize().y, int(lines.size()) * label->GetCharHeight()) << length;
+            wxString shown = label->GetLabel();
+            shown.Replace("\n", "");
+            shown.Replace(" ", "");
+            wxString expected = text;
+            expected.Replace(" ", "");
+            EXPECT_EQ(shown, expected) << length;
+            const wxRect client(dialog.GetClientSize());
+            for (int id : {wxID_OK, wxID_CANCEL}) {
+                const wxRect button = dialog.FindWindow(id)->GetRect();
+                EXPECT_TRUE(client.Contains(button)) << length;
+                EXPECT_GE(button.y, label->GetRect().GetBottom()) << length;
+            }
+            const wxRect screen = wxDisplay(&dialog).GetClientArea();
+            EXPECT_LE(dialog.GetSize().y, screen.height) << length;
+            EXPECT_LE(dialog.GetSize().x, screen.width) << length;
+            test::ClickButton(dialog, wxID_OK);
+        });
+        ShowMessageDialog(wxT("Export FLA/FLEX"), text.wc_str(), wxT("Open the file"));
+    }
 }
 
 TEST(MessageDialog, TextIsTranslatedBeforeItIsWrapped)

@@ -8,9 +8,11 @@
 #include "appcore/lang_manager.h"
 #include "appcore/option_values.h"
 #include "appcore/program_restart.h"
+#include "appcore/string_table.h"
 #include "app/shell/export_bar.h"
 #include "appui/message_box.h"
 #include "appui/online_help.h"
+#include "appui/wx_text.h"
 #include "app/shell/decompiler_ribbon.h"
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_parse.h"
@@ -29,6 +31,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "app/shell/quick_open_box.h"
+#include "app/shell/ribbon_layout.h"
 #include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
 
@@ -311,6 +314,39 @@ TEST(QuickStartGuide, TextsStayInTheMiddleOfTheStage)
         }
     }
     EXPECT_GE(placed, 3);
+}
+
+// The guide names a command as the ribbon labels it, on the ribbon's page
+// where it says where to find it.
+TEST(QuickStartGuide, NamesCommandsAsTheRibbonLabelsThem)
+{
+    CMySWFParse movie;
+    movie.SetSourcePath(KORVEX_GUIDE_MOVIE);
+    ASSERT_TRUE(movie.ParseFile(KORVEX_GUIDE_MOVIE, false));
+    std::string guide;
+    for (const CSWFTag* record : movie.GetRoot()->Children()) {
+        if (record->tagCode != TagCode::DefineEditText) continue;
+        kvx::RecordReader body(movie.GetRecordBody(*record));
+        guide += kvx::ReadDefineEditText(body).initialText + "\n";
+    }
+    const auto english = [](unsigned id) {
+        wxString text = kvx::ToWx(std::u16string(kvx::EnglishString(id).value_or(u"?")));
+        text.Replace("&", "");
+        return std::string(text.utf8_str());
+    };
+    const struct {
+        unsigned command;
+        bool onItsPage;  // "Page > Label"
+    } named[] = {{32890, false}, {32891, true}, {32893, false}, {32821, true}, {109, true}};
+    for (const auto& c : named) {
+        std::string label;
+        for (const ribbon_layout::RibbonPage& page : ribbon_layout::kPages)
+            for (const ribbon_layout::RibbonRow& row : page.rows)
+                if (label.empty() && row.command == c.command && page.name != 0)
+                    label = c.onItsPage ? english(page.name) + " > " + english(row.label) : english(row.label);
+        ASSERT_FALSE(label.empty()) << c.command;
+        EXPECT_NE(guide.find(label), std::string::npos) << label;
+    }
 }
 
 // Help's Quick Start Guide is the program's own movie, opened from beside
