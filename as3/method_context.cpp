@@ -212,11 +212,11 @@ std::string AS3MethodContext::DeclaredNumberSlotType(const CSWFOperand& object, 
     if (!classSource_ || !method_) return {};
     const bool byClassName = object.sourceRegister < 0 && !object.IsScopeObject() && !object.IsExpression() &&
                              object.text == names.ResolveName(classSource_->name);
-    // The scope chain reaches the class's slots only where no with or
-    // closure's scope comes between.
+    // The scope chain reaches the class's slots only where no with, no
+    // closure's scope and no activation of the method's locals comes between.
     const bool ownMethod = RunsOnInstance() || classSource_->classInit == method_->index ||
                            BindsMethod(classSource_->staticTraits, method_->index);
-    const bool throughScope = object.IsScopeObject() && ownMethod && withStack.empty();
+    const bool throughScope = object.IsScopeObject() && ownMethod && withStack.empty() && !usesActivation;
     if (!byClassName && !throughScope && !IsThis(object)) return {};
     const AS3ConstantPool& pool = names.Pool();
     const std::string name = pool.GetMultinameName(multiname);
