@@ -56,33 +56,6 @@ std::string KeyText(const CSWFOperand& key)
     return isName ? name : key.text;
 }
 
-// Every line break of the text is CR LF.
-bool BreaksLinesWithCrLf(std::string_view text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') return false;
-        if (text[i] == '\r' && (i + 1 == text.size() || text[++i] != '\n')) return false;
-    }
-    return true;
-}
-
-// Every line break as CR LF: a literal with braces cannot keep other line
-// ends, as the source's are CR LF.
-std::string WithCrLf(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // Literal text an XML literal can hold: a brace there would read as a
 // value, but not inside a CDATA section, a comment or a processing instruction.
 bool HoldsNoBrace(std::string_view text)
@@ -176,11 +149,10 @@ std::string XmlLiteralText(const AS3MethodContext& m, const CSWFOperand& value)
             return {};
         }
     }
-    // Literals joined without an escape are no literal's.
-    if (!IsMarkup(text) || !(braces || IsStringLiteral(value))) return {};
-    // The compiler keeps the source's line ends, which are CR LF, in the
-    // text: a text with other line breaks stays a string where it can.
-    return braces ? WithCrLf(text) : BreaksLinesWithCrLf(text) ? text : std::string();
+    // Literals joined without an escape are no literal's. The compiler
+    // keeps the source's line breaks in the text as they stand: the literal
+    // keeps the text's own, whatever the class file's line ends.
+    return (braces || IsStringLiteral(value)) && IsMarkup(text) ? text : std::string();
 }
 
 // An XMLList literal some compilers join with its braces' values unescaped,
@@ -209,7 +181,7 @@ std::string JoinedXmlListText(const AS3MethodContext& m, const CSWFOperand& valu
             kvx::AppendCapped(text, "{" + (*part)->text + "}");
         }
     }
-    return braces && IsMarkup(text) && BreaksLinesWithCrLf(text) ? text : std::string();
+    return braces && IsMarkup(text) ? text : std::string();
 }
 } // namespace
 

@@ -211,6 +211,10 @@ std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const C
     if (m.IsThis(value) && m.RunsOnInstance()) return m.names.ResolveName(m.GetClassSource()->name);
     if (value.IsExpression())
         if (const char* type = OperatorResultType(value.operatorCode)) return type;
+    // A slot's step (++C.hits) has the slot's type.
+    if (value.IsExpression() && (value.operatorCode == OP_INCREMENT || value.operatorCode == OP_DECREMENT) &&
+        !value.typeName.empty())
+        return value.typeName;
     // A null or undefined start says nothing of the type.
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
     // Another local or a parameter, read as it is: its type.

@@ -207,6 +207,32 @@ bool AS3MethodContext::RunsOnInstance() const
     return classSource_->instanceInit == method_->index || BindsMethod(classSource_->instanceTraits, method_->index);
 }
 
+std::string AS3MethodContext::DeclaredNumberSlotType(const CSWFOperand& object, uint32_t multiname) const
+{
+    if (!classSource_ || !method_) return {};
+    const bool byClassName = object.sourceRegister < 0 && !object.IsScopeObject() && !object.IsExpression() &&
+                             object.text == names.ResolveName(classSource_->name);
+    // The scope chain reaches the class's slots only where no with, no
+    // closure's scope and no activation of the method's locals comes between.
+    const bool ownMethod = RunsOnInstance() || classSource_->classInit == method_->index ||
+                           BindsMethod(classSource_->staticTraits, method_->index);
+    const bool throughScope = object.IsScopeObject() && ownMethod && withStack.empty() && !usesActivation;
+    if (!byClassName && !throughScope && !IsThis(object)) return {};
+    const AS3ConstantPool& pool = names.Pool();
+    const std::string name = pool.GetMultinameName(multiname);
+    auto find = [&](const std::vector<AS3TraitInfo>& traits) -> std::string {
+        for (const AS3TraitInfo& trait : traits) {
+            if (!trait.IsSlotLike() || trait.typeName == 0 || pool.GetMultinameName(trait.name) != name) continue;
+            std::string type = pool.GetMultinameName(trait.typeName);
+            return type == "int" || type == "uint" || type == "Number" ? type : std::string();
+        }
+        return {};
+    };
+    if (byClassName || !RunsOnInstance()) return find(classSource_->staticTraits);
+    std::string type = find(classSource_->instanceTraits);
+    return type.empty() && throughScope ? find(classSource_->staticTraits) : type;
+}
+
 const AS3TraitInfo* AS3MethodContext::FindReceiverSlotTrait(const CSWFOperand& object, uint32_t slotId) const
 {
     // getglobalscope reads as a copy of the first scope, which register 0

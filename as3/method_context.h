@@ -141,6 +141,11 @@ public:
     const AS3TraitInfo* FindReceiverSlotTrait(const CSWFOperand& object, uint32_t slotId) const;
     // The method is the constructor or an instance method of the class it is decompiled for.
     bool RunsOnInstance() const;
+    // The declared number type (int, uint, Number) of the slot of that name
+    // of the class decompiled for, which the object reaches: this or the
+    // scope chain in its own methods, or the class by its name. "" for any
+    // other slot or object.
+    std::string DeclaredNumberSlotType(const CSWFOperand& object, uint32_t multiname) const;
     std::set<uint32_t>& DeclaredSlots() { return declaredSlots_; }
 
     const AS3ClassSource* GetClassSource() const { return classSource_; }

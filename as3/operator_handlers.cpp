@@ -204,6 +204,7 @@ std::unique_ptr<CSWFOperand> MakeStepOperand(std::unique_ptr<CSWFOperand> target
     kvx::CapExpressionText(step->text);
     step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
     step->prefix = prefix;
+    step->typeName = target->typeName;
     step->child1 = std::move(target);
     return step;
 }

@@ -25,7 +25,7 @@ void HandleIncrement(AS3MethodContext& m);
 void HandleDecrement(AS3MethodContext& m);
 // target++ or ++target (-- with decrement) as the step was made.
 std::string StepText(const std::string& target, const CSWFOperand& step, bool decrement);
-// target++ or ++target (-- with decrement) used as a value.
+// target++ or ++target (-- with decrement) used as a value, of the target's type name.
 std::unique_ptr<CSWFOperand> MakeStepOperand(std::unique_ptr<CSWFOperand> target, bool decrement, bool prefix);
 void HandleIsType(AS3MethodContext& m);
 void HandleAsType(AS3MethodContext& m);

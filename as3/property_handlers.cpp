@@ -121,6 +121,11 @@ void HandleSetProperty(AS3MethodContext& m)
     std::unique_ptr<CSWFOperand> target =
         MakeCappedAs3Operand(FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
+    // A step of a number slot keeps the slot's type as a value: compilers
+    // convert it no further for a local of that type.
+    if (kvx::IsIncrementNode(*value) && value->numericStep && parts.object && !parts.runtimeName)
+        if (std::string type = m.DeclaredNumberSlotType(*parts.object, multiname); !type.empty())
+            target->typeName = std::move(type);
     // p = p + 1 made by add is no p++: that would make a number of a string.
     if (kvx::IsIncrementNode(*value) && !value->numericStep) StepAsSum(*value);
     if (FoldVectorLiteralElement(m, parts, value)) return;

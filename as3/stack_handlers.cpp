@@ -130,6 +130,21 @@ bool StepLocalInExpression(AS3MethodContext& m, uint32_t index, bool decrement)
     return true;
 }
 
+// A step used as a value, top on the stack, stored into the register. A
+// local stepped in place reads by its name after it (x-- - -x); a register
+// of the compiler's own holds the step until the value on the stack is used,
+// as its one read stands for it (o[k]++).
+void KeepStepInRegister(AS3MethodContext& m, uint32_t index, CSWFOperand& top, std::unique_ptr<CSWFOperand> step)
+{
+    if (step->child1 && step->child1->sourceRegister == int32_t(index)) {
+        m.NameRegisterIfUnnamed(index);
+        return;
+    }
+    top.flags |= OF_LOCAL_REGISTER;
+    top.SetUInt(index);
+    m.SetRegister(index, std::move(step));
+}
+
 // After a store: the kept copy joins values evaluated before it (an
 // argument after others), so a statement of its own would run too early.
 bool StoredValueFollowsOperands(const AS3MethodContext& m)
@@ -402,19 +417,14 @@ void StoreLocal(AS3MethodContext& m, uint32_t index)
             value->text = std::move(text);
             value->pendingStep = false;
             value->prefix = true;
-            // Once the value on the stack is used the register reads by its name again.
-            top.flags |= OF_LOCAL_REGISTER;
-            top.SetUInt(index);
-            m.SetRegister(index, std::move(value));
+            KeepStepInRegister(m, index, top, std::move(value));
             return;
         }
         if (stepsValue && !m.operands.empty() && SameDuplicate(*m.operands.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
             BuildUnary(m, op, false);
             CSWFOperand& top = *m.operands.back();
-            top.flags |= OF_LOCAL_REGISTER;
-            top.SetUInt(index);
-            m.SetRegister(index, kvx::CopyOperandWithinBudget(top));
+            KeepStepInRegister(m, index, top, kvx::CopyOperandWithinBudget(top));
             return;
         }
         const bool numeric = value->numericStep;

@@ -163,9 +163,12 @@ TEST(As3CallHandlers, NewExpressions)
          "new List()"},
         {"XML literal", Construct("XML", {String("<a b=\"1\">x</a>")}), "<a b=\"1\">x</a>"},
         {"XML literal over CR LF lines", Construct("XML", {String("<a>\r\n<b/>\r\n</a>")}), "<a>\r\n<b/>\r\n</a>"},
-        // A literal's line ends would be the source's CR LF.
-        {"XML over LF lines", Construct("XML", {String("<a>\n<b/></a>")}), "new XML(\"<a>\\n<b/></a>\")"},
-        {"XML over CR lines", Construct("XML", {String("<a><b/>\r</a>")}), "new XML(\"<a><b/>\\r</a>\")"},
+        // The compiler keeps the literal's line breaks as the source has them:
+        // new XML("…") would compile to another construction.
+        {"XML literal over LF lines", Construct("XML", {String("<a>\n<b/></a>")}), "<a>\n<b/></a>"},
+        {"XML literal over CR lines", Construct("XML", {String("<a><b/>\r</a>")}), "<a><b/>\r</a>"},
+        {"XML literal over mixed line ends", Construct("XML", {String("<a>\r\n<b/>\n\r</a>")}),
+         "<a>\r\n<b/>\n\r</a>"},
         // A literal would read a brace as a value.
         {"XML of a text with braces", Construct("XML", {String("<a>{x}</a>")}), "new XML(\"<a>{x}</a>\")"},
         {"XML literal with braces in a CDATA section, a comment and an instruction",
@@ -184,6 +187,12 @@ TEST(As3CallHandlers, NewExpressions)
                        c.Op(op::kPushString).U30(a.String("</b>")).Op(op::kAdd);
                    }}),
          "<><a>{param2}</a><b>{param1 + param3}</b></>"},
+        {"XMLList literal with its values joined unescaped over LF lines",
+         Construct("XMLList", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("</a>\n<b/>")).Op(op::kAdd);
+                   }}),
+         "<><a>{param2}</a>\n<b/></>"},
         {"XML of a value joined unescaped",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {
                        c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(op::kAdd);
@@ -226,12 +235,12 @@ TEST(As3CallHandlers, NewExpressions)
                        c.Op(op::kPushString).U30(a.String("</item>")).Op(op::kAdd);
                    }}),
          "<item index={param2}>{param1 + param2}</item>"},
-        {"XML literal with an escaped value over LF lines, which print as CR LF",
+        {"XML literal with an escaped value over LF lines, which it keeps",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {
                        c.Op(op::kPushString).U30(a.String("<feed>\n  <title>")).Op(op::kGetLocal2).Op(kEscapeXmlElement);
-                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("</title>\n</feed>")).Op(op::kAdd);
+                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("</title>\r\n</feed>")).Op(op::kAdd);
                    }}),
-         "<feed>\r\n  <title>{param2}</title>\r\n</feed>"},
+         "<feed>\n  <title>{param2}</title>\r\n</feed>"},
         {"XML literal with a brace beside its escaped value",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {
                        c.Op(op::kPushString).U30(a.String("<a>{")).Op(op::kGetLocal2).Op(kEscapeXmlElement);

@@ -210,6 +210,75 @@ TEST(As3CompoundAssignment, StepsOfPropertiesUsedAsValues)
     for (const Case& c : cases) Check(c);
 }
 
+// A step of a number slot kept for a local with no conversion, as newer
+// compilers store it into a local of the slot's own type: the local takes
+// that type. The decompiled method is the instance method run of class C,
+// whose slots are hits:int, misses:uint and label:String (static) and
+// streak:int.
+TEST(As3CompoundAssignment, StepsOfNumberSlotsTypeTheirLocals)
+{
+    struct SlotCase {
+        const char* name;
+        std::function<void(AbcAsm&, AbcCode&, uint32_t owner, uint32_t slot)> emit;
+        const char* slot;
+        const char* expected;
+    };
+    // object, dup, read, [convert_d before a postfix], step, kept in register 5, stored back, read into local 4.
+    auto kept = [](bool postfix, uint8_t step) {
+        return [postfix, step](AbcAsm&, AbcCode& code, uint32_t, uint32_t slot) {
+            code.Op(op::kDup).Op(op::kGetProperty).U30(slot);
+            if (postfix) code.Op(kConvertD).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(step);
+            else code.Op(step).Op(op::kDup).Op(op::kSetLocal).U30(5);
+            code.Op(op::kSetProperty).U30(slot).Op(op::kGetLocal).U30(5).Op(op::kSetLocal).U30(4);
+        };
+    };
+    auto onClass = [kept](bool postfix, uint8_t step) {
+        return [kept, postfix, step](AbcAsm& abc, AbcCode& code, uint32_t owner, uint32_t slot) {
+            code.Op(op::kGetLex).U30(owner);
+            kept(postfix, step)(abc, code, owner, slot);
+        };
+    };
+    auto onThis = [kept](bool postfix, uint8_t step) {
+        return [kept, postfix, step](AbcAsm& abc, AbcCode& code, uint32_t owner, uint32_t slot) {
+            code.Op(op::kGetLocal0);
+            kept(postfix, step)(abc, code, owner, slot);
+        };
+    };
+    auto onParameter = [kept](AbcAsm& abc, AbcCode& code, uint32_t owner, uint32_t slot) {
+        code.Op(op::kGetLocal1);
+        kept(false, op::kIncrement)(abc, code, owner, slot);
+    };
+    const SlotCase cases[] = {
+        {"var g:int = ++C.hits", onClass(false, op::kIncrement), "hits", "var _loc_4:int = ++C.hits;"},
+        {"var m:uint = C.misses++", onClass(true, op::kIncrement), "misses", "var _loc_4:uint = C.misses++;"},
+        {"var s:int = this.streak--", onThis(true, op::kDecrement), "streak", "var _loc_4:int = this.streak--;"},
+        {"a String slot's step says nothing of the local", onClass(false, op::kIncrement), "label",
+         "var _loc_4:* = ++C.label;"},
+        {"a slot of another object", onParameter, "hits", "var _loc_4:* = ++param1.hits;"},
+    };
+    for (const SlotCase& c : cases) {
+        AbcAsm abc;
+        const uint32_t owner = abc.QName("", "C");
+        test::AbcClass type;
+        type.name = owner;
+        type.instanceInit = abc.AddMethod({});
+        type.classInit = abc.AddMethod({});
+        // The method decompiled is the next one added.
+        const uint32_t run = type.classInit + 1;
+        type.instanceTraits = {test::AbcTrait::Slot(abc.QName("", "streak"), abc.QName("", "int")),
+                               test::AbcTrait::Method(1, abc.QName("", "run"), run)};
+        type.staticTraits = {test::AbcTrait::Slot(abc.QName("", "hits"), abc.QName("", "int")),
+                             test::AbcTrait::Slot(abc.QName("", "misses"), abc.QName("", "uint")),
+                             test::AbcTrait::Slot(abc.QName("", "label"), abc.QName("", "String"))};
+        abc.AddClass(type);
+        AbcCode code;
+        c.emit(abc, code, owner, abc.QName("", c.slot));
+        code.Op(op::kReturnVoid);
+        test::DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, {}, 0);
+        EXPECT_EQ(test::Rendered(method), (std::vector<std::string>{c.expected, "return;"})) << c.name;
+    }
+}
+
 // A local whose new value stays on the stack, and a step at a loop's test.
 TEST(As3CompoundAssignment, LocalsStepAndSumWhereTheirValueIsUsed)
 {

@@ -198,6 +198,22 @@ TEST(As3StackHandlers, IncrementsStoredBackIntoTheirRegister)
          {"param2 = ++param1", "param3 = param1"}},
         {"y = x--", {op::kGetLocal1, op::kDup, op::kDecrement, op::kSetLocal1, op::kSetLocal2},
          {"param2 = param1--"}},
+        // The step of x-- - -x is stored once: the read after it is x as it is now.
+        {"y = x-- - -x, x a Number",
+         {op::kGetLocal1, 0x75, op::kDup, op::kDecrement, op::kSetLocal1, op::kGetLocal1, op::kNegate, op::kSubtract,
+          op::kSetLocal2},
+         {"param2 = param1-- - (-param1)"}},
+        {"y = x-- - -x, x a uint converted back",
+         {op::kGetLocal1, 0x75, op::kDup, op::kDecrement, 0x74, op::kSetLocal1, op::kGetLocal1, op::kNegate, op::kSubtract,
+          op::kSetLocal2},
+         {"param2 = param1-- - (-param1)"}},
+        {"y = ++x + x, x a uint converted before its store",
+         {op::kGetLocal1, op::kIncrement, 0x74, op::kDup, op::kSetLocal1, op::kGetLocal1, op::kAdd, op::kSetLocal2},
+         {"param2 = ++param1 + param1"}},
+        {"y = x++ + x, x untyped",
+         {op::kGetLocal1, 0x75, op::kDup, op::kIncrement, op::kCoerceA, op::kSetLocal1, op::kGetLocal1, op::kAdd,
+          op::kSetLocal2},
+         {"param2 = param1++ + param1"}},
     };
     for (const Case& c : cases) {
         AbcAsm abc;

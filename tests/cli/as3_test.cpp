@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -64,11 +65,26 @@ bool NamesANumberedSlot(const std::string& text)
     return false;
 }
 
-bool EveryLineEndsWithCrLf(const std::string& text)
+// Every line ends with CR LF, but for the lines of an XML literal, which keep
+// the line breaks of the movie's text: another line break comes after markup
+// opened since the last CR LF.
+bool LinesEndWithCrLfOutsideXmlLiterals(const std::string& text)
 {
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) || (text[i] == '\r' && text[i + 1] != '\n'))
-            return false;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            lineStart = ++i + 1;
+            continue;
+        }
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        // A tag's <, not the operator's (printed between spaces).
+        bool markup = false;
+        for (size_t at = text.find('<', lineStart); !markup && at < i; at = text.find('<', at + 1)) {
+            const char next = text[at + 1];
+            markup = std::isalpha(static_cast<unsigned char>(next)) || next == '>' || next == '!' || next == '?';
+        }
+        if (!markup) return false;
+    }
     return text.ends_with("\r\n");
 }
 
@@ -133,7 +149,7 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
         EXPECT_EQ(text.find("branch count is:"), std::string::npos) << name;
         // Every slot the code reads or writes is named by its trait.
         EXPECT_FALSE(NamesANumberedSlot(text)) << name;
-        EXPECT_TRUE(EveryLineEndsWithCrLf(text)) << name;
+        EXPECT_TRUE(LinesEndWithCrLfOutsideXmlLiterals(text)) << name;
     }
 }
 
