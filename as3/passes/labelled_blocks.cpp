@@ -132,7 +132,7 @@ void StructureLabelledBlocks(StatementProgram& program, const As3DecodeFacts& fa
         const std::string name = "label" + std::to_string(++labels);
         const std::string breakText = Keyword("break") + " " + name + ";";
         int depth = 0;
-        for (Pos s = std::next(label); s != blockEnd; ++s) {
+        for (Pos s = std::next(label); s != blockEnd && program.SpendWork(1); ++s) {
             CSWFStatement& branch = **s;
             if (branch.IsBlockClose()) --depth;
             if (branch.IsBlockOpen()) ++depth;
