@@ -100,8 +100,6 @@ const AS3NamespaceDeclaration* FindLibraryNamespace(const std::string& uri)
     return found == known.end() ? nullptr : &found->second;
 }
 
-constexpr std::string_view kBuiltinNamespace = "http://adobe.com/AS3/2006/builtin";
-
 // A name for a namespace known only by its URI: ns_ and the URI's last word
 // that is not a number ("urn:acme:tools/2008" gives ns_tools), never a keyword.
 std::string ImpliedNamespaceName(std::string_view uri)

@@ -29,6 +29,9 @@ namespace kvx {
 
 class CSWFTag;
 
+// The URI of the built-in AS3 namespace, which source names AS3 without a declaration.
+inline constexpr std::string_view kBuiltinNamespace = "http://adobe.com/AS3/2006/builtin";
+
 // Where a namespace definition ("namespace ns = uri") is made: by a script
 // (owner null, in its package) or in a class body (owner, package "").
 struct AS3NamespaceDeclaration {

@@ -29,10 +29,21 @@ void AppendBranch(AS3MethodContext& m, uint8_t code, std::unique_ptr<CSWFOperand
         m.candidates.push_back({m.operands.size(), target - 5, std::prev(m.program.end()), m.blockStatements});
 }
 
-bool ReturnsVoid(const AS3MethodContext& m)
+// The name of the method's return type; empty when it has none (*).
+std::string ReturnTypeName(const AS3MethodContext& m)
 {
     const AS3MethodInfo* method = m.GetMethodInfo();
-    return method && method->returnType != 0 && m.names.Pool().GetMultinameName(method->returnType) == "void";
+    return method && method->returnType != 0 ? m.names.Pool().GetMultinameName(method->returnType) : std::string();
+}
+
+bool ReturnsVoid(const AS3MethodContext& m) { return ReturnTypeName(m) == "void"; }
+
+// The player turns the returned value into the return type; a namespace
+// returned as a String needs source to say so.
+void ConvertReturned(const AS3MethodContext& m, CSWFOperand& value)
+{
+    if (value.valueType == VT_TYPED && value.typeName == "Namespace" && ReturnTypeName(m) == "String")
+        value.text = "String(" + value.text + ")";
 }
 
 } // namespace
@@ -159,6 +170,7 @@ void HandleReturnValue(AS3MethodContext& m)
         return;
     }
     std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    ConvertReturned(m, *value);
     CSWFStatement* statement = m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset),
                                             kvx::Keyword("return") + " " + value->text, uint32_t(m.Pc()));
     statement->children.push_back(std::move(value));

@@ -271,7 +271,22 @@ void HandlePushNamespace(AS3MethodContext& m)
     // A namespace the block declares reads by its name, not its URI.
     const uint32_t ns = m.ReadU30();
     const std::string declared = m.names.DeclaredNamespaceText(ns, true);
-    m.PushOperand(MakeCappedAs3Operand(declared.empty() ? m.names.NamespaceName(ns) : declared, VT_OBJECT, 0));
+    if (!declared.empty()) {
+        m.PushOperand(MakeCappedAs3Operand(declared, VT_OBJECT, 0));
+        return;
+    }
+    const uint32_t uriIndex = m.names.Pool().GetNamespace(ns).name;
+    if (m.names.Pool().GetString(uriIndex) == kBuiltinNamespace) {
+        m.PushOperand(MakeCappedAs3Operand("AS3", VT_OBJECT, 0));
+        return;
+    }
+    // Any other (a package's, say) is the namespace of its URI: the URI
+    // written bare would name the package, which is no value.
+    const std::string uri = CCodeFormatter::GetInstance()->Colorize(m.names.QuotedString(uriIndex), CK_STRING);
+    std::unique_ptr<CSWFOperand> value =
+        MakeCappedAs3Operand(kvx::Keyword("new") + " Namespace(" + uri + ")", VT_TYPED, 0);
+    value->typeName = "Namespace";
+    m.PushOperand(std::move(value));
 }
 
 void HandleNewActivation(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Operand("new activation", VT_OBJECT, OF_ENUMERATION | OF_ACTIVATION)); }

@@ -54,6 +54,7 @@ void CAS3Decompiler::RunStructuringPasses()
     run([&] { StructureFinally(switchOpenings, endedFinally); });
     // After the finally pass, which reads the lookupswitch that ends a finally block.
     run([&] { kvx::as3::StructureJumpTableSwitch(context_.program, facts); });
+    run([&] { kvx::as3::StructureLabelledBlocks(context_.program, facts); });
     run([&] { kvx::as3::StructureLoopExits(context_.program); });
     run([&] { StructureBreakContinue(); });
     run([&] { StructureIfElse(); });

@@ -15,7 +15,7 @@ IMPORT = re.compile(r"^\s*import\s+([\w.$]+)\s*;")
 FUNCTION = re.compile(
     r"^(?P<modifiers>(?:[\w$]+\s+)*)function\s+(?:(?P<accessor>get|set)\s+)?(?P<name>[\w$]+)\s*\((?P<parameters>.*)\)"
     r"\s*(?::\s*(?P<type>[\w.$<>*]+))?\s*;?$")
-FIELD = re.compile(r"^(?:[\w$]+\s+)*(?:var|const)\s+(?P<name>[\w$]+)\b")
+FIELD = re.compile(r"^(?P<modifiers>(?:[\w$]+\s+)*)(?P<kind>var|const)\s+(?P<name>[\w$]+)\b")
 MEMBER_ACCESS = re.compile(r"\b(?:this|super)\.([A-Za-z_$][\w$]*)")
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'')
 
@@ -36,9 +36,10 @@ def short_names(known):
 class Member:
     """A function, accessor, variable or constant a class declares."""
 
-    def __init__(self, name, line, modifiers="", accessor=None, parameters=None, type=None):
+    def __init__(self, name, line, modifiers="", accessor=None, parameters=None, type=None, instance_constant=False):
         self.name, self.line, self.modifiers = name, line, modifiers.split()
         self.accessor, self.parameters, self.type = accessor, parameters, type
+        self.instance_constant = instance_constant
 
     @property
     def is_function(self):
@@ -137,7 +138,8 @@ def read_file(path, relative):
                 continue
             field = FIELD.match(head)
             if field:
-                current.members.append(Member(field.group("name"), number))
+                constant = field.group("kind") == "const" and "static" not in field.group("modifiers").split()
+                current.members.append(Member(field.group("name"), number, instance_constant=constant))
         if code is not None:
             current.reached.update(MEMBER_ACCESS.findall(code))
     return source

@@ -144,14 +144,9 @@ std::string FormatExponent(double value)
 
 std::string FormatDoubleConstant(double value)
 {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    // From 1e21 on whole values read in exponent form too (1e+21, Number.MAX_VALUE
-    // as 1.7976931348623157e+308, not its 309 digits).
-    if (value != std::floor(value) || std::fabs(value) >= 1e21) return FormatActionScriptNumber(value);
-    std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0);
-    return std::string(buffer.data(), result.ptr);
+    // Whole values too: 123456789012345683968 reads 123456789012345680000, as
+    // the script prints it and its author most likely wrote it.
+    return FormatActionScriptNumber(value);
 }
 
 std::string FormatGeneral(double value)

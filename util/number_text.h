@@ -20,11 +20,11 @@ std::string FormatInt(int64_t value);
 // printf("%E") in the C locale (1.000000E+20); exact halves round away from zero.
 std::string FormatExponent(double value);
 
-// A double constant of decompiled ActionScript 3: a whole value below 1e21 in
-// full digits without a decimal point (3, 4294967296), any other as the
-// shortest text that reads back to the same value (FormatActionScriptNumber:
-// "3.14159265", "0.1", "1e-7", "1e+21"), so recompiled source keeps the constant; the
-// non-finite values as the script spells them: Infinity, -Infinity, NaN.
+// A double constant of decompiled ActionScript 3: the shortest text that
+// reads back to the same value (FormatActionScriptNumber: "3", "4294967296",
+// "123456789012345680000", "3.14159265", "0.1", "1e-7", "1e+21"), so
+// recompiled source keeps the constant; the non-finite values as the script
+// spells them: Infinity, -Infinity, NaN.
 std::string FormatDoubleConstant(double value);
 
 // Six significant digits, as a standard stream prints a number by default

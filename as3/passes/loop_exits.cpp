@@ -2,6 +2,7 @@
 // exit is "if (c) break;", to its test "if (c) continue;", and a branch out
 // of an outer loop names that loop's label. Without this pass such a branch
 // would become an if around the rest of the body, which loses the exit.
+#include "as3/passes/branch_exits.h"
 #include "as3/passes/for_loops.h"
 #include "as3/passes/structuring_passes.h"
 
@@ -9,15 +10,12 @@
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
+#include <algorithm>
 #include <iterator>
-#include <map>
 #include <vector>
 
 namespace kvx::as3 {
 
-namespace {
-
-// A label instruction that starts a labelled statement, not a loop body.
 bool IsStatementLabel(StatementProgram& program, Pos position)
 {
     if ((*position)->kind != SK_PLAIN || (*position)->code != kOpLabel) return false;
@@ -28,6 +26,19 @@ bool IsStatementLabel(StatementProgram& program, Pos position)
     return kind != SK_WHILE && kind != SK_FOR_IN && kind != SK_FOR && kind != SK_DO && kind != SK_CASE &&
            kind != SK_DEFAULT;
 }
+
+Pos MakeConditionalExit(StatementProgram& program, Pos d, StatementKind exitKind, std::string text)
+{
+    CSWFStatement& branch = **d;
+    branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+    program.MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
+    branch.endOffset = branch.offset;
+    const Pos after = std::next(d);
+    program.Insert(after, exitKind, 0, branch.offset, std::move(text), branch.target);
+    return program.Insert(after, SK_END_IF, 0, branch.offset, Comment("// end if"), branch.target);
+}
+
+namespace {
 
 // ifnlt, ifnle, ifngt and ifnge: compilers branch on the negated
 // comparison past the block of an if (a > b) { ... }, and on the comparison
@@ -111,9 +122,9 @@ void StructureLoopExits(StatementProgram& program)
     }
     if (blocks.empty()) return;
 
-    int labels = 0;
-    // The labels of the labelled blocks made, by the offset after their end.
-    std::map<uint32_t, std::string> labelledBlocks;
+    // The labelled blocks made before have the first numbers.
+    int labels = int(std::count_if(program.begin(), program.end(),
+                                   [](const auto& statement) { return statement->kind == SK_BLOCK; }));
     for (Pos d = program.begin(); d != program.end(); ++d) {
         CSWFStatement& branch = **d;
         const bool conditional = branch.IsConditionalBranch() && !branch.children.empty();
@@ -164,31 +175,6 @@ void StructureLoopExits(StatementProgram& program)
             innermostBreakable = false;
             if (block.isLoop) innermostLoop = false;
         }
-        if (keyword.empty() && branch.IsForwardJump()) {
-            // Past the end of a labelled statement that holds loops: break label.
-            const auto inside = [&blocks](uint32_t offset, const Block& block) {
-                return block.start < offset && offset < block.end;
-            };
-            for (Block* block : around) {
-                if (block->sourceLabel == program.end() || branch.target <= block->exit) continue;
-                const uint32_t labelAt = (*block->sourceLabel)->offset;
-                const Pos target = program.FirstAtOrAfter(d, branch.target);
-                if (target == program.end()) break;
-                bool sameBlocks = true;
-                for (const Block& other : blocks)
-                    sameBlocks = sameBlocks && inside(labelAt, other) == inside(branch.target, other);
-                if (!sameBlocks) break;
-                std::string& label = labelledBlocks[branch.target];
-                if (label.empty()) {
-                    label = "label" + std::to_string(++labels);
-                    program.MakeBlock(block->sourceLabel, SK_BLOCK, label + ":");
-                    program.Insert(target, SK_END_BLOCK, 0, branch.target, Comment("// end block"), branch.target);
-                    block->sourceLabel = program.end();
-                }
-                keyword = "break " + label;
-                break;
-            }
-        }
         if (keyword.empty()) continue;
         std::string text = Keyword(keyword);
         if (named) {
@@ -209,12 +195,7 @@ void StructureLoopExits(StatementProgram& program)
             continue;
         }
         // The branch is taken when its condition holds: if (c) break;
-        branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
-        program.MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
-        branch.endOffset = branch.offset;
-        const Pos after = std::next(d);
-        program.Insert(after, exitKind, 0, branch.offset, std::move(text), branch.target);
-        program.Insert(after, SK_END_IF, 0, branch.offset, Comment("// end if"), branch.target);
+        MakeConditionalExit(program, d, exitKind, std::move(text));
     }
 }
 

@@ -38,6 +38,10 @@ void StructureFinally(StatementProgram& program, const SwitchOpenings& openings,
 // it. After the finally pass, which reads the lookupswitch that ends a
 // finally block.
 void StructureJumpTableSwitch(StatementProgram& program, const As3DecodeFacts& facts);
+// A label instruction and the jumps past the statements after it: a
+// labelled block and its breaks. Before the loop exits, which would take
+// the jumps out of loops for breaks of the loops.
+void StructureLabelledBlocks(StatementProgram& program, const As3DecodeFacts& facts);
 // Branches that leave a loop or a switch, to its exit or its test, labelled
 // where they leave an outer loop.
 void StructureLoopExits(StatementProgram& program);

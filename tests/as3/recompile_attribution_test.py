@@ -129,6 +129,29 @@ SHELL = """package
 }
 """
 
+LINK = """package lists
+{
+
+    class Link
+    {
+        public const ptr:int = 0;
+        public static const NONE:int = 0;
+        public var next:Link;
+
+        function Link(param1:int)
+        {
+            this.ptr = param1;
+            NONE = param1;
+        }// end function
+
+        public function relink(param1:int) : void
+        {
+            this.ptr = param1;
+        }// end function
+    }
+}
+"""
+
 
 class Stubs_(unittest.TestCase):
     def setUp(self):
@@ -176,6 +199,14 @@ class Causes(unittest.TestCase):
         self.addCleanup(movie.folder.cleanup)
         for line, message, cause in cases:
             self.assertEqual(movie.judged("Shell.as", line, message), cause, message)
+
+    def test_a_constant_set_by_its_constructor_is_the_originals(self):
+        movie = MovieOf({"lists/Link.as": LINK}, ["ptr", "NONE", "next"])
+        self.addCleanup(movie.folder.cleanup)
+        message = "Illegal assignment to a variable specified as constant."
+        # The instance constant in the constructor; a static one, or one set by another method, is not.
+        for line, cause in [(12, "original"), (13, "decompiler"), (18, "decompiler")]:
+            self.assertEqual(movie.judged("lists/Link.as", line, message), cause, line)
 
 
 if __name__ == "__main__":

@@ -355,6 +355,45 @@ TEST(As3RecompiledMeaning, LoopExits)
     for (const Case& c : cases) Check(c);
 }
 
+TEST(As3RecompiledMeaning, LabelledBlocks)
+{
+    const Case cases[] = {
+        {"jumps past a labelled block break it, from its own level and from a loop inside it",
+         [](AbcAsm&, AbcCode& code) {
+             const auto notZero = code.NewLabel(), body = code.NewLabel(), test = code.NewLabel(),
+                        out = code.NewLabel();
+             code.Op(op::kLabel).Op(op::kGetLocal1).Op(op::kPushByte).U8(0).Branch(kIfNe, notZero);
+             code.Op(op::kIncLocal).U30(2).Branch(op::kJump, out);
+             code.Bind(notZero).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(kIfEq, out);
+             code.Op(op::kIncLocal).U30(4);
+             code.Bind(test).Op(op::kGetLocal).U30(4).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+             code.Op(op::kIncLocal).U30(3);
+             code.Bind(out).Op(op::kReturnVoid);
+         },
+         {"label1:", "{", "if (param1 == 0)", "{", "param2++;", "break label1;", "}// end if",
+          "for (var _loc_4:int = 0; _loc_4 < 10; _loc_4++)", "{", "if (_loc_4 == param1)", "{", "break label1;",
+          "}// end if", "}// end for", "param3++;", "}// end block", "return;"}},
+        {"in a loop, a jump to the loop's test stays its continue and one past the block breaks the block",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel(), small = code.NewLabel(),
+                        out = code.NewLabel();
+             code.Branch(op::kJump, test).Bind(body).Op(op::kLabel).Op(op::kLabel);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(3).Branch(kIfEq, test);
+             code.Op(op::kGetLocal2).Op(op::kPushByte).U8(5).Branch(op::kIfLt, small);
+             code.Op(op::kIncLocal).U30(2).Branch(op::kJump, out);
+             code.Bind(small).Op(op::kIncLocal).U30(3);
+             code.Bind(out).Op(op::kIncLocal).U30(1);
+             code.Bind(test).Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+             code.Op(op::kReturnVoid);
+         },
+         {"while (param1 < 10)", "{", "label1:", "{", "if (param1 == 3)", "{", "continue;", "}// end if",
+          "if (param2 >= 5)", "{", "param2++;", "break label1;", "}// end if", "param3++;", "}// end block",
+          "param1++;", "}// end while", "return;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
 // A method with closures keeps its loop variable in a slot of its activation.
 TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
 {

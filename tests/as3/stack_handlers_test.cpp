@@ -55,8 +55,14 @@ TEST(As3StackHandlers, ConstantsPrintAsSource)
         {"pushnull", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushNull); }, "null"},
         {"pushundefined", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushUndefined); }, "undefined"},
         {"pushtrue", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushTrue); }, "true"},
+        // Written bare, a package's name is no value.
         {"pushnamespace", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushNamespace).U30(a.PackageNamespace("my.ns")); },
-         "my.ns"},
+         "new Namespace(\"my.ns\")"},
+        {"pushnamespace AS3",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kPushNamespace).U30(a.Namespace(0x08, "http://adobe.com/AS3/2006/builtin"));
+         },
+         "AS3"},
         {"getscopeobject",
          [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetScopeObject).U8(0); }, "this"},
         {"getscopeobject past the end", [](AbcAsm&, AbcCode& c) { c.Op(op::kGetScopeObject).U8(3); }, "null"},
@@ -66,6 +72,23 @@ TEST(As3StackHandlers, ConstantsPrintAsSource)
         {"dup", [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kDup).Op(op::kMultiply); }, "param2 * param2"},
         {"empty stack", [](AbcAsm&, AbcCode&) {}, "null"},
     });
+}
+
+TEST(As3StackHandlers, NamespaceReturnedAsAStringIsConverted)
+{
+    struct Case {
+        const char* returned;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"String", "return String(new Namespace(\"my.ns\"))"},
+                          Case{"Namespace", "return new Namespace(\"my.ns\")"}}) {
+        AbcAsm abc;
+        AbcCode code;
+        code.Op(op::kPushNamespace).U30(abc.PackageNamespace("my.ns")).Op(op::kReturnValue);
+        test::AbcMethod method;
+        method.returnType = abc.QName("", c.returned);
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), method).Texts(), Texts{c.expected}) << c.returned;
+    }
 }
 
 TEST(As3StackHandlers, StringLiteralIsEscapedForHtml)
