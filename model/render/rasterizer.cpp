@@ -24,16 +24,6 @@ size_t SlotOf(uint64_t key)
     return size_t(uint32_t(key));
 }
 
-// A table of `capacity` entries starting with the first `used` of `table`;
-// null when the memory is not there.
-template <typename T>
-T* Regrown(RasterMemory& memory, const T* table, size_t used, size_t capacity)
-{
-    auto* grown = static_cast<T*>(memory.Allocate(capacity * sizeof(T)));
-    if (grown && used) std::copy(table, table + used, grown);
-    return grown;
-}
-
 void PrepareFill(ColorRecord* record)
 {
     if (record && !record->prepared) PrepareRecord(*record);
@@ -115,7 +105,18 @@ void Rasterizer::Paint()
     if (!bound_ || !bucketsReady_) return;
     // (No queued drawing to wait for: the caller owns the pixels.)
     row_.readDestination = readDestination_;
-    for (int32_t y = qTop_; y < qBottom_; ++y) {
+    WalkFrom(TakeCellRecords() ? PaintCells() : qTop_);
+    FreeActive();
+    FreeRuns();
+    ClearStack();
+    // Edges that start on the bottom row are never activated; none stays linked.
+    std::fill(buckets_, buckets_ + bucketCount_, nullptr);
+    pending_ = 0;
+}
+
+void Rasterizer::WalkFrom(int32_t y)
+{
+    for (; y < qBottom_; ++y) {
         // Past the last edge nothing more can paint.
         if ((y & 3) == 0 && activeCount_ == 0 && pending_ == 0) break;
         const size_t fresh = ActivateBucket(y);
@@ -123,12 +124,6 @@ void Rasterizer::Paint()
         WalkSubRow(y, fresh);
         if ((y & 3) == 3) ResolveRow(y >> 2);
     }
-    FreeActive();
-    FreeRuns();
-    ClearStack();
-    // Edges that start on the bottom row are never activated; none stays linked.
-    std::fill(buckets_, buckets_ + bucketCount_, nullptr);
-    pending_ = 0;
 }
 
 void Rasterizer::Free()
@@ -143,6 +138,7 @@ void Rasterizer::Free()
     pending_ = 0;
     ReleaseEdgeTables();
     ReleaseCurveTables();
+    ReleaseCellTables();
     runPool_.Clear();
     rampPool_.Clear();
     tablePool_.Clear();
