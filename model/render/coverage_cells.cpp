@@ -50,11 +50,8 @@ bool SumSubRow(int32_t* cells, int32_t q0, int32_t q1, uint8_t* samples, uint8_t
 
 } // namespace
 
-bool Rasterizer::TakeCellRecords()
+bool Rasterizer::TakeCellRecords(const RasterEdge& e)
 {
-    cellRecordCount_ = 0;
-    // Without anti-aliasing one sample row stands for the pixel: the walk's.
-    if (!antialias_) return false;
     const auto take = [this](ColorRecord* record, bool winding) {
         if (!record) return true;
         for (int i = 0; i < cellRecordCount_; ++i)
@@ -67,12 +64,30 @@ bool Rasterizer::TakeCellRecords()
         cellWinding_[cellRecordCount_++] = winding;
         return true;
     };
-    for (int64_t b = 0; b < bucketCount_; ++b)
-        for (RasterEdge* e = buckets_[b]; e; e = e->bucketNext) {
-            const bool winding = e->rule == EdgeRule::Winding;
-            if (!take(e->fill0, winding) || (e->rule == EdgeRule::EvenOdd && !take(e->fill1, false))) return false;
-        }
-    return cellRecordCount_ > 0;
+    return take(e.fill0, e.rule == EdgeRule::Winding) && (e.rule != EdgeRule::EvenOdd || take(e.fill1, false));
+}
+
+void Rasterizer::CountCellWork(const RasterEdge& e)
+{
+    const int32_t top = std::max<int32_t>(e.y0, qTop_), bottom = std::min<int32_t>(e.y1, qBottom_);
+    if (top >= bottom) return;
+    cellCrossings_ += bottom - top;
+    int32_t left = std::min(e.x0, e.x1), right = std::max(e.x0, e.x1);
+    if (!e.straight) {
+        left = std::min<int32_t>(left, e.cx);
+        right = std::max<int32_t>(right, e.cx);
+    }
+    cellBox_.left = std::min(cellBox_.left, std::max(left, qLeft_));
+    cellBox_.right = std::max(cellBox_.right, std::min(right + 1, qRight_));
+    cellBox_.top = std::min(cellBox_.top, top);
+    cellBox_.bottom = std::max(cellBox_.bottom, bottom);
+}
+
+bool Rasterizer::CellsPay() const
+{
+    if (!cellsPossible_ || cellRecordCount_ == 0) return false;
+    const int64_t columns = std::max(cellBox_.right - cellBox_.left, 4);
+    return cellCrossings_ * kCellColumnsPerCrossing >= columns * (int64_t(cellBox_.bottom) - cellBox_.top);
 }
 
 int32_t Rasterizer::PaintCells()

@@ -17,6 +17,11 @@ inline constexpr int kMaxCellRecords = 8;
 // Bytes of cells one band of sub-rows may take, all planes together.
 inline constexpr size_t kCellBandBytes = size_t(512) << 10;
 
+// Cells pay where the edges cross the sub-rows often: the walk's cost grows
+// with each crossing, the cells' mostly with the columns summed. Counted
+// on the edges' box, they pay from one crossing per this many columns.
+inline constexpr int64_t kCellColumnsPerCrossing = 64;
+
 struct CellEdge {
     ActiveEdge edge;
     RasterEdge* source = nullptr;

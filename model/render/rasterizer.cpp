@@ -8,6 +8,7 @@
 #include "model/render/raster_tables.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kvx {
 
@@ -71,6 +72,10 @@ void Rasterizer::ResetEdges()
     layer_ = 0;
     pending_ = 0;
     bucketsReady_ = false;
+    cellRecordCount_ = 0;
+    cellsPossible_ = true;
+    cellCrossings_ = 0;
+    cellBox_ = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     if (bucketCapacity_ < bucketCount_) {
         if (buckets_) memory_.Release(buckets_);
         buckets_ = static_cast<RasterEdge**>(memory_.Allocate(size_t(bucketCount_) * sizeof(RasterEdge*)));
@@ -91,6 +96,8 @@ void Rasterizer::Submit(RasterEdge* edges, ColorRecord* chain)
             e->bucketNext = bucket;
             bucket = e;
             ++pending_;
+            cellsPossible_ = cellsPossible_ && TakeCellRecords(*e);
+            CountCellWork(*e);
         }
     }
     for (ColorRecord* r = chain; r; r = r->chainNext) {
@@ -105,7 +112,8 @@ void Rasterizer::Paint()
     if (!bound_ || !bucketsReady_) return;
     // (No queued drawing to wait for: the caller owns the pixels.)
     row_.readDestination = readDestination_;
-    WalkFrom(TakeCellRecords() ? PaintCells() : qTop_);
+    // Without anti-aliasing one sample row stands for the pixel: the walk's.
+    WalkFrom(antialias_ && CellsPay() ? PaintCells() : qTop_);
     FreeActive();
     FreeRuns();
     ClearStack();

@@ -107,10 +107,14 @@ private:
     void FreeRuns();
     uint32_t* MemoryRow(int32_t row) const;
     // Coverage cells
-    // Whether every record the edges fill is solid and visible, toggled or
-    // wound throughout, with at most kMaxCellRecords of them; they become
-    // the planes.
-    bool TakeCellRecords();
+    // Takes the records the edge fills as planes; false when they cannot
+    // all be painted by cells: each solid and visible, toggled or wound
+    // throughout, at most kMaxCellRecords of them.
+    bool TakeCellRecords(const RasterEdge& edge);
+    // Adds the edge's sub-rows in the clip and its box.
+    void CountCellWork(const RasterEdge& edge);
+    // Whether the submitted edges can be painted by cells and it pays.
+    bool CellsPay() const;
     // Paints from the top by cells; the sub-row where the walk must go on
     // (qBottom_ when the cells painted everything).
     int32_t PaintCells();
@@ -195,6 +199,11 @@ private:
     ColorRecord* cellRecords_[kMaxCellRecords] = {};
     bool cellWinding_[kMaxCellRecords] = {};
     int cellRecordCount_ = 0;
+    // Every edge submitted in the pass so far can be painted by cells; the
+    // sub-rows they cross in the clip and their box there (quarter pixels).
+    bool cellsPossible_ = true;
+    int64_t cellCrossings_ = 0;
+    PixelRect cellBox_;
     CellEdge* cellEdges_ = nullptr;
     size_t cellEdgeCount_ = 0;
     size_t cellEdgeCapacity_ = 0;

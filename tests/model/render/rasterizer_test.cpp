@@ -462,9 +462,11 @@ const SolidScene kSolidScenes[] = {
          edges.Add(CurveEdge(120, 10, 200, 50, 130, 90, blue, nullptr, EdgeRule::Winding));
          edges.Add(CurveEdge(130, 90, 100, 50, 120, 10, blue, nullptr, EdgeRule::Winding));
      }},
-    {"a row left open below a closed square",
+    {"a row left open below a closed polygon",
      [](EdgeList& edges, ColorRecord* red, ColorRecord*) {
-         edges.Rectangle(14, 6, 90, 40, red);
+         auto points = RandomPoints(13, 40);
+         for (auto& point : points) point.second = point.second / 2 + 5;
+         edges.Polygon(points, red);
          edges.Add(test::MakeEdge(70, 58, 95, 84, red));
      }},
     {"fills that overlap from row 12, a curve crossing it",
