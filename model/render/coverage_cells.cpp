@@ -21,31 +21,24 @@ inline int32_t CellColumn(int64_t x, int32_t left, int32_t width)
     return int32_t(column < 0 ? 0 : column > width ? width : column);
 }
 
-// Sums one plane's cells of a sub-row over columns [q0, q1] (whole pixels),
-// emptying them, and adds each pixel's inside samples. With several
-// planes, `held` marks the columns some plane already holds. False when a
-// column is held twice or the sub-row ends inside.
+// Sums one plane's cells of a column into the running sums of the band's
+// `rows` sub-rows, emptying them, and adds the inside samples to `counts`.
+// With several planes, `held` marks the sub-rows some plane already holds
+// in the column and `clash` those held twice.
 template <bool kWinding, bool kSeveral>
-bool SumSubRow(int32_t* cells, int32_t q0, int32_t q1, uint8_t* samples, uint8_t* held)
+void SumColumn(int32_t* __restrict cells, int32_t* __restrict sums, uint8_t* __restrict counts,
+               uint8_t* __restrict held, uint8_t* __restrict clash, int32_t rows)
 {
-    int32_t sum = 0;
-    uint8_t clash = 0;
-    for (int32_t q = q0; q <= q1; q += 4) {
-        uint8_t count = 0;
-        for (int32_t i = q; i < q + 4; ++i) {
-            sum += cells[i];
-            cells[i] = 0;
-            const uint8_t in = kWinding ? sum != 0 : uint8_t(sum & 1);
-            count = uint8_t(count + in);
-            if constexpr (kSeveral) {
-                clash |= held[i] & in;
-                held[i] |= in;
-            }
+    for (int32_t r = 0; r < rows; ++r) {
+        sums[r] += cells[r];
+        cells[r] = 0;
+        const uint8_t in = kWinding ? sums[r] != 0 : uint8_t(sums[r] & 1);
+        counts[r] = uint8_t(counts[r] + in);
+        if constexpr (kSeveral) {
+            clash[r] |= held[r] & in;
+            held[r] |= in;
         }
-        samples[q >> 2] = uint8_t(samples[q >> 2] + count);
     }
-    const bool open = kWinding ? sum != 0 : (sum & 1) != 0;
-    return !open && !clash;
 }
 
 } // namespace
@@ -96,9 +89,10 @@ int32_t Rasterizer::PaintCells()
     const size_t planes = size_t(cellRecordCount_);
     cellStride_ = width + 4;
     const size_t bandRowBytes = planes * size_t(cellStride_) * sizeof(int32_t);
-    cellRows_ = std::max<int32_t>(4, int32_t(std::min<size_t>(kCellBandBytes / bandRowBytes, 1024)) & ~3);
+    cellRows_ = std::max<int32_t>(16, int32_t(std::min<size_t>(kCellBandBytes / bandRowBytes, 1024)) & ~15);
     const size_t cellEntries = planes * size_t(cellRows_) * size_t(cellStride_);
-    const size_t countBytes = planes * size_t(width / 4 + 1) + size_t(cellStride_);
+    const size_t rows = size_t(cellRows_);
+    const size_t countBytes = planes * rows * (sizeof(int32_t) + 1) + 2 * rows + planes * (rows / 4) * size_t(width / 4 + 1);
     if (!ReserveCells(cellEntries, countBytes)) return qTop_;
     std::fill_n(cellLow_, kMaxCellRecords, INT32_MAX);
     std::fill_n(cellHigh_, kMaxCellRecords, -1);
@@ -109,18 +103,15 @@ int32_t Rasterizer::PaintCells()
         const int32_t bottom = std::min(top + cellRows_, qBottom_);
         ActivateCellBand(top, bottom);
         CountCellBand(top, bottom);
-        for (int32_t y = top; y < bottom; y += 4) {
-            if (!ResolveCellRow(y, top)) {
-                stop = y;
-                break;
-            }
+        stop = ResolveCellBand(top, bottom);
+        if (stop == bottom) {
+            stop = qBottom_;
+            DropEndedCellEdges(bottom);
         }
-        if (stop == qBottom_) DropEndedCellEdges(bottom);
         std::fill_n(cellLow_, kMaxCellRecords, INT32_MAX);
         std::fill_n(cellHigh_, kMaxCellRecords, -1);
     }
     if (stop < qBottom_) {
-        std::fill_n(cells_, cellEntries, 0);
         std::fill_n(cellCounts_, countBytes, uint8_t(0));
         HandOverToWalk(stop);
     }
@@ -212,10 +203,9 @@ void Rasterizer::CountLine(CellEdge& c, int32_t top, int32_t end)
 {
     if (c.y >= end) return;
     const int32_t width = qRight_ - qLeft_, left = qLeft_;
-    const size_t stride = size_t(cellStride_);
-    const size_t start = size_t(c.y - top) * stride;
-    int32_t* cells0 = cells_ + size_t(c.plane0) * size_t(cellRows_) * stride + start;
-    int32_t* cells1 = cells_ + size_t(c.plane1) * size_t(cellRows_) * stride + start;
+    const size_t rows = size_t(cellRows_), plane = rows * size_t(cellStride_);
+    int32_t* cells0 = cells_ + size_t(c.plane0) * plane + size_t(c.y - top);
+    int32_t* cells1 = cells_ + size_t(c.plane1) * plane + size_t(c.y - top);
     const int32_t weight0 = c.weight0, weight1 = c.weight1;
     int64_t position = c.edge.positionX;
     const int64_t slope = c.edge.slope;
@@ -223,12 +213,12 @@ void Rasterizer::CountLine(CellEdge& c, int32_t top, int32_t end)
     int32_t column = first;
     for (int32_t y = c.y; y < end; ++y) {
         column = CellColumn((position + 0x8000) >> 16, left, width);
-        cells0[column] += weight0;
+        cells0[size_t(column) * rows] += weight0;
+        ++cells0;
         if constexpr (kTwoPlanes) {
-            cells1[column] += weight1;
-            cells1 += stride;
+            cells1[size_t(column) * rows] += weight1;
+            ++cells1;
         }
-        cells0 += stride;
         position += slope;
     }
     // Stepped to `end`, where the next band goes on.
@@ -249,13 +239,13 @@ void Rasterizer::BoundCellColumns(const CellEdge& c, int32_t low, int32_t high)
 void Rasterizer::CountCurve(CellEdge& c, int32_t top, int32_t end)
 {
     const int32_t width = qRight_ - qLeft_;
-    const size_t stride = size_t(cellStride_);
+    const size_t rows = size_t(cellRows_), plane = rows * size_t(cellStride_);
     int32_t low = INT32_MAX, high = -1;
     for (int32_t y = c.y; y < end; ++y) {
         const int32_t column = CellColumn(c.edge.x, qLeft_, width);
-        const size_t at = size_t(y - top) * stride + size_t(column);
-        cells_[size_t(c.plane0) * size_t(cellRows_) * stride + at] += c.weight0;
-        if (c.weight1 != 0) cells_[size_t(c.plane1) * size_t(cellRows_) * stride + at] += c.weight1;
+        const size_t at = size_t(column) * rows + size_t(y - top);
+        cells_[size_t(c.plane0) * plane + at] += c.weight0;
+        if (c.weight1 != 0) cells_[size_t(c.plane1) * plane + at] += c.weight1;
         low = std::min(low, column);
         high = std::max(high, column);
         if (y + 1 < c.edge.endY) StepActiveEdge(c.edge, curves_, y + 1);
@@ -276,52 +266,71 @@ void Rasterizer::DropEndedCellEdges(int32_t bottom)
     }
 }
 
-bool Rasterizer::ResolveCellRow(int32_t y, int32_t top)
+int32_t Rasterizer::ResolveCellBand(int32_t top, int32_t bottom)
 {
-    const int32_t width = qRight_ - qLeft_;
-    const size_t pixelSlots = size_t(width / 4 + 1);
-    uint8_t* held = cellCounts_ + size_t(cellRecordCount_) * pixelSlots;
-    const bool several = cellRecordCount_ > 1;
-    bool fits = true;
+    const int32_t planes = cellRecordCount_, rows = cellRows_;
     int32_t low = INT32_MAX, high = -1;
-    for (int32_t s = 0; s < 4; ++s) {
-        for (int p = 0; p < cellRecordCount_; ++p) {
-            if (cellLow_[p] > cellHigh_[p]) continue;
-            const int32_t q0 = cellLow_[p] & ~3, q1 = cellHigh_[p] | 3;
-            low = std::min(low, q0);
-            high = std::max(high, q1);
-            int32_t* cells = cells_ + (size_t(p) * size_t(cellRows_) + size_t(y + s - top)) * size_t(cellStride_);
-            uint8_t* samples = cellCounts_ + size_t(p) * pixelSlots;
-            const auto sum = cellWinding_[p] ? (several ? SumSubRow<true, true> : SumSubRow<true, false>)
-                                             : (several ? SumSubRow<false, true> : SumSubRow<false, false>);
-            fits &= sum(cells, q0, q1, samples, held);
+    for (int p = 0; p < planes; ++p) {
+        low = std::min(low, cellLow_[p]);
+        high = std::max(high, cellHigh_[p]);
+    }
+    // No edge crossed the band: nothing inside.
+    if (low > high) return bottom;
+    const int32_t p0 = low >> 2, p1 = high >> 2;
+    const size_t pixelSlots = size_t((qRight_ - qLeft_) / 4 + 1), plane = size_t(rows) * size_t(cellStride_);
+    auto* sums = reinterpret_cast<int32_t*>(cellCounts_);
+    uint8_t* counts = cellCounts_ + size_t(planes) * size_t(rows) * sizeof(int32_t);
+    uint8_t* held = counts + size_t(planes) * size_t(rows);
+    uint8_t* clash = held + rows;
+    uint8_t* samples = clash + rows;
+    const bool several = planes > 1;
+    std::fill_n(sums, size_t(planes) * size_t(rows), 0);
+    std::fill_n(clash, rows, uint8_t(0));
+    for (int32_t px = p0; px <= p1; ++px) {
+        std::fill_n(counts, size_t(planes) * size_t(rows), uint8_t(0));
+        for (int32_t q = 4 * px; q < 4 * px + 4; ++q) {
+            if (several) std::fill_n(held, rows, uint8_t(0));
+            for (int p = 0; p < planes; ++p) {
+                const auto sum = cellWinding_[p] ? (several ? SumColumn<true, true> : SumColumn<true, false>)
+                                                 : (several ? SumColumn<false, true> : SumColumn<false, false>);
+                sum(cells_ + size_t(p) * plane + size_t(q) * size_t(rows), sums + p * rows, counts + p * rows, held,
+                    clash, rows);
+            }
         }
-        if (several && low <= high) std::fill(held + low, held + high + 1, uint8_t(0));
+        for (int p = 0; p < planes; ++p)
+            for (int32_t r = 0; r < rows; r += 4) {
+                const uint8_t* c = counts + p * rows + r;
+                samples[(size_t(p) * size_t(rows / 4) + size_t(r / 4)) * pixelSlots + size_t(px)] =
+                    uint8_t(c[0] + c[1] + c[2] + c[3]);
+            }
     }
-    if (low > high) return true;
-    if (fits) {
-        PaintCellPixels(y >> 2, low >> 2, high >> 2);
-        return true;
+    // A sub-row that ends inside a fill is the walk's to paint.
+    for (int p = 0; p < planes; ++p)
+        for (int32_t r = 0; r < rows; ++r)
+            if (cellWinding_[p] ? sums[p * rows + r] != 0 : (sums[p * rows + r] & 1) != 0) clash[r] = 1;
+    for (int32_t y = top; y < bottom; y += 4) {
+        const uint8_t* bad = clash + (y - top);
+        if (bad[0] | bad[1] | bad[2] | bad[3]) return y;
+        PaintCellPixels(y >> 2, samples + size_t((y - top) / 4) * pixelSlots, p0, p1);
     }
-    for (int p = 0; p < cellRecordCount_; ++p) std::fill_n(cellCounts_ + size_t(p) * pixelSlots, pixelSlots, uint8_t(0));
-    return false;
+    return bottom;
 }
 
-void Rasterizer::PaintCellPixels(int32_t row, int32_t p0, int32_t p1)
+void Rasterizer::PaintCellPixels(int32_t row, uint8_t* samples, int32_t p0, int32_t p1)
 {
     row_.pixels = MemoryRow(row);
     row_.y = row;
     const int32_t pixels = (qRight_ - qLeft_) / 4;
-    const size_t pixelSlots = size_t(pixels + 1);
+    const size_t planeSamples = size_t(cellRows_ / 4) * size_t(pixels + 1);
     for (int32_t px = p0; px <= p1; ++px) {
         PixelWords sum;
         uint32_t count = 0;
         for (int p = 0; p < cellRecordCount_; ++p) {
-            uint8_t& samples = cellCounts_[size_t(p) * pixelSlots + size_t(px)];
-            if (samples == 0) continue;
-            sum = sum + cellRecords_[p]->colour * samples;
-            count += samples;
-            samples = 0;
+            uint8_t& n = samples[size_t(p) * planeSamples + size_t(px)];
+            if (n == 0) continue;
+            sum = sum + cellRecords_[p]->colour * n;
+            count += n;
+            n = 0;
         }
         // The extra pixel holds what lies right of the clip.
         if (count == 0 || px >= pixels) continue;

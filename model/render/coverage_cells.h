@@ -15,7 +15,7 @@ namespace kvx {
 // Records (planes) a pass may have and still be painted by cells.
 inline constexpr int kMaxCellRecords = 8;
 // Bytes of cells one band of sub-rows may take, all planes together.
-inline constexpr size_t kCellBandBytes = size_t(512) << 10;
+inline constexpr size_t kCellBandBytes = size_t(2048) << 10;
 
 // Cells pay where the edges cross the sub-rows often: the walk's cost grows
 // with each crossing, the cells' mostly with the columns summed. Counted

@@ -128,13 +128,13 @@ private:
     void CountCurve(CellEdge& edge, int32_t top, int32_t end);
     // Widens the edge's planes' columns touched in the band to [low, high].
     void BoundCellColumns(const CellEdge& edge, int32_t low, int32_t high);
-    // Sums the cells of pixel row y's sub-rows into samples and paints the
-    // row; false (nothing painted) where records overlap or a sub-row ends
-    // inside a fill, which the walk paints its own way.
-    bool ResolveCellRow(int32_t y, int32_t top);
+    // Sums the band's cells into samples and paints its pixel rows down to
+    // the first where records overlap or a sub-row ends inside a fill,
+    // which the walk paints its own way; that row's sub-row, or `bottom`.
+    int32_t ResolveCellBand(int32_t top, int32_t bottom);
     // Paints pixels [p0, p1] (from the clip's left) of the row from their
-    // samples, and empties the samples.
-    void PaintCellPixels(int32_t row, int32_t p0, int32_t p1);
+    // samples (per plane), and empties the samples.
+    void PaintCellPixels(int32_t row, uint8_t* samples, int32_t p0, int32_t p1);
     // Drops the cell edges that end by sub-row `bottom`.
     void DropEndedCellEdges(int32_t bottom);
     // Gives the edges that cross sub-row y back to its bucket for the walk.
@@ -191,11 +191,10 @@ private:
     PaintRow row_;
 
     // The planes' records and whether their edges wind; the active cell
-    // edges; the cells of a band (planes of `cellRows_` sub-rows of
-    // `cellStride_` entries, the clip's quarter pixels and one more pixel
-    // for the edges right of it); per plane the samples of each pixel of
-    // the row, then one byte per cell telling which columns a plane
-    // already holds; the cell columns each plane touched in the band.
+    // edges; the cells of a band (per plane `cellStride_` columns, the
+    // clip's quarter pixels and one more pixel for the edges right of it,
+    // each of `cellRows_` sub-rows); the sums' scratch and the samples of
+    // the band's pixels per plane; the columns each plane touched.
     ColorRecord* cellRecords_[kMaxCellRecords] = {};
     bool cellWinding_[kMaxCellRecords] = {};
     int cellRecordCount_ = 0;
