@@ -130,9 +130,6 @@ using namespace kvx;
 
 int main()
 {
-    // First, with the heap as the program starts.
-    BenchOutlineGaps("close a zigzag outline's fills, edges in order", false);
-    BenchOutlineGaps("the same, edges shuffled", true);
     {
         ColorRecord black;
         MakeSolid(black, nullptr, 1, 0xFF000000);
@@ -205,5 +202,8 @@ int main()
         std::printf("%-44s %8.2f ms  %7.1f Mpixel/s\n", "12 stacked see-through fills", seconds * 1e3,
                     kSide * double(kSide) / seconds / 1e6);
     }
+    // Last: its big tables would leave the heap grown for the stroking.
+    BenchOutlineGaps("close a zigzag outline's fills, edges in order", false);
+    BenchOutlineGaps("the same, edges shuffled", true);
     return 0;
 }
