@@ -1,6 +1,7 @@
 // The rasteriser's coverage cells: a band of sub-rows at a time, every
-// active edge adds its weights down the band, then each pixel row sums its
-// cells into samples per record and paints them as the coverage runs would.
+// active edge adds its weights down the band, then the band's columns are
+// summed left to right into samples per record, and its pixel rows painted
+// from them as the coverage runs would.
 #include "model/render/coverage_cells.h"
 
 #include "model/render/color_record.h"
