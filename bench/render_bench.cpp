@@ -3,12 +3,14 @@
 // fill throughput of solid, gradient and bitmap fills and of stacked
 // see-through fills over a 1024 x 1024 target; rotated repeating bitmaps
 // with a colour transform also over a 1920 x 1080 one (target >= 100
-// Mpixel/s).
+// Mpixel/s); finding where the outline's two fills are left open, its
+// edges in order and shuffled.
 //
 //   build/release/bench/bench_render
 #include "bench/peak_memory.h"
 
 #include "model/render/color_record.h"
+#include "model/render/fill_contours.h"
 #include "model/render/rasterizer.h"
 #include "model/render/stroker.h"
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace kvx {
@@ -71,6 +74,29 @@ void StrokePolyline(Stroker& stroker, ColorRecord* colour)
         at = next;
     }
     stroker.EndPath();
+}
+
+// The zigzag's closed outline as the edges of fill 1, and backwards of
+// fill 2, searched for gaps.
+void BenchOutlineGaps(const char* what, bool shuffled)
+{
+    const auto point = [](int i) {
+        i %= 100000;
+        return FillContours::Point{(i * 37) % 4000, (i * 53 + (i % 7) * 300) % 4000};
+    };
+    std::vector<int> order(100000);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    size_t gaps = 0;
+    const double seconds = BestSeconds([&] {
+        FillContours contours;
+        for (const int i : order) {
+            contours.Add(1, point(i), point(i + 1));
+            contours.Add(2, point(i + 1), point(i));
+        }
+        contours.ForEachGap([&](int32_t, FillContours::Point, FillContours::Point) { ++gaps; });
+    });
+    std::printf("%-44s %8.2f ms  %zu gaps\n", what, seconds * 1e3, gaps);
 }
 
 // The sides of a box covering the whole target, for one record.
@@ -176,5 +202,8 @@ int main()
         std::printf("%-44s %8.2f ms  %7.1f Mpixel/s\n", "12 stacked see-through fills", seconds * 1e3,
                     kSide * double(kSide) / seconds / 1e6);
     }
+    // Last: its big tables would leave the heap grown for the stroking.
+    BenchOutlineGaps("close a zigzag outline's fills, edges in order", false);
+    BenchOutlineGaps("the same, edges shuffled", true);
     return 0;
 }

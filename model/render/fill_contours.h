@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
 
 namespace kvx {
+
+class FillChains;
 
 class FillContours {
 public:
@@ -23,10 +26,39 @@ public:
     // An edge of fill `fill` (1-based) from `from` to `to`, in twips.
     void Add(int32_t fill, Point from, Point to);
     // Each edge that closes a chain left open: from its end to its start.
-    void ForEachGap(const std::function<void(int32_t fill, Point from, Point to)>& gap) const;
+    void ForEachGap(const std::function<void(int32_t fill, Point from, Point to)>& gap);
     void Clear();
 
 private:
+    struct Piece {
+        int32_t fill = 0;
+        Point from;
+        Point to;
+    };
+
+    // Whether every point of every fill is left by as many edges as reach
+    // it, counting the open chains and the kept edges. Then no chain stays
+    // open: chains are joined as they meet, so none starts where another
+    // ends.
+    bool Balanced() const;
+
+    // The chains, joined edge by edge while few are open at once; past
+    // that the edges are only kept, and joined at the end when the count
+    // of their ends finds the outlines open.
+    std::unique_ptr<FillChains> chains_ = std::make_unique<FillChains>();
+    bool chaining_ = true;
+    std::vector<Piece> pieces_;
+};
+
+// The chains of fill outlines, joined edge by edge.
+class FillChains {
+public:
+    void Add(int32_t fill, FillContours::Point from, FillContours::Point to);
+    void ForEachGap(const std::function<void(int32_t fill, FillContours::Point from, FillContours::Point to)>& gap) const;
+    size_t OpenCount() const { return starts_.size(); }
+
+private:
+    using Point = FillContours::Point;
     struct Chain {
         int32_t fill = 0;
         Point start;

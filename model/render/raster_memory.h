@@ -3,6 +3,7 @@
 // answers null and the step that needed it is dropped; nothing throws.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -18,6 +19,16 @@ public:
 
 // operator new (nothrow) and delete; shared by every thread.
 RasterMemory& DefaultRasterMemory();
+
+// A table of `capacity` entries starting with the first `used` of `table`;
+// null when the memory is not there.
+template <typename T>
+T* Regrown(RasterMemory& memory, const T* table, size_t used, size_t capacity)
+{
+    auto* grown = static_cast<T*>(memory.Allocate(capacity * sizeof(T)));
+    if (grown && used) std::copy(table, table + used, grown);
+    return grown;
+}
 
 // Blocks of one size, handed out from chunks of `perChunk` blocks. Chunks
 // stay until Clear() or the pool goes, so painting allocates only when a

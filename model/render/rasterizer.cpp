@@ -8,6 +8,7 @@
 #include "model/render/raster_tables.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kvx {
 
@@ -22,16 +23,6 @@ uint64_t EdgeKey(int32_t x, size_t slot)
 size_t SlotOf(uint64_t key)
 {
     return size_t(uint32_t(key));
-}
-
-// A table of `capacity` entries starting with the first `used` of `table`;
-// null when the memory is not there.
-template <typename T>
-T* Regrown(RasterMemory& memory, const T* table, size_t used, size_t capacity)
-{
-    auto* grown = static_cast<T*>(memory.Allocate(capacity * sizeof(T)));
-    if (grown && used) std::copy(table, table + used, grown);
-    return grown;
 }
 
 void PrepareFill(ColorRecord* record)
@@ -81,6 +72,10 @@ void Rasterizer::ResetEdges()
     layer_ = 0;
     pending_ = 0;
     bucketsReady_ = false;
+    cellRecordCount_ = 0;
+    cellsPossible_ = true;
+    cellCrossings_ = 0;
+    cellBox_ = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     if (bucketCapacity_ < bucketCount_) {
         if (buckets_) memory_.Release(buckets_);
         buckets_ = static_cast<RasterEdge**>(memory_.Allocate(size_t(bucketCount_) * sizeof(RasterEdge*)));
@@ -101,6 +96,8 @@ void Rasterizer::Submit(RasterEdge* edges, ColorRecord* chain)
             e->bucketNext = bucket;
             bucket = e;
             ++pending_;
+            cellsPossible_ = cellsPossible_ && TakeCellRecords(*e);
+            CountCellWork(*e);
         }
     }
     for (ColorRecord* r = chain; r; r = r->chainNext) {
@@ -115,7 +112,19 @@ void Rasterizer::Paint()
     if (!bound_ || !bucketsReady_) return;
     // (No queued drawing to wait for: the caller owns the pixels.)
     row_.readDestination = readDestination_;
-    for (int32_t y = qTop_; y < qBottom_; ++y) {
+    // Without anti-aliasing one sample row stands for the pixel: the walk's.
+    WalkFrom(antialias_ && CellsPay() ? PaintCells() : qTop_);
+    FreeActive();
+    FreeRuns();
+    ClearStack();
+    // Edges that start on the bottom row are never activated; none stays linked.
+    std::fill(buckets_, buckets_ + bucketCount_, nullptr);
+    pending_ = 0;
+}
+
+void Rasterizer::WalkFrom(int32_t y)
+{
+    for (; y < qBottom_; ++y) {
         // Past the last edge nothing more can paint.
         if ((y & 3) == 0 && activeCount_ == 0 && pending_ == 0) break;
         const size_t fresh = ActivateBucket(y);
@@ -123,12 +132,6 @@ void Rasterizer::Paint()
         WalkSubRow(y, fresh);
         if ((y & 3) == 3) ResolveRow(y >> 2);
     }
-    FreeActive();
-    FreeRuns();
-    ClearStack();
-    // Edges that start on the bottom row are never activated; none stays linked.
-    std::fill(buckets_, buckets_ + bucketCount_, nullptr);
-    pending_ = 0;
 }
 
 void Rasterizer::Free()
@@ -143,6 +146,7 @@ void Rasterizer::Free()
     pending_ = 0;
     ReleaseEdgeTables();
     ReleaseCurveTables();
+    ReleaseCellTables();
     runPool_.Clear();
     rampPool_.Clear();
     tablePool_.Clear();

@@ -10,11 +10,15 @@
 // it quietly. The active edges are walked in x order through a sorted
 // array of keys, stepped in place and copied in that order once a pixel
 // row, so that each sub-row reads them nearly in memory order and sorts
-// their keys again by the few places the edges move.
+// their keys again by the few places the edges move. Passes of solid
+// records that never overlap are painted by coverage cells instead
+// (coverage_cells.h), down to the first pixel row where that would not give
+// the same picture; the walk paints the rest.
 // One rasteriser is used by one thread; rasterisers on different threads
 // share only the read-only tables.
 #pragma once
 
+#include "model/render/coverage_cells.h"
 #include "model/render/paint_row.h"
 #include "model/render/raster_memory.h"
 #include "model/render/raster_types.h"
@@ -69,6 +73,8 @@ public:
     static constexpr int32_t kMaxPixels = 8192;
 
 private:
+    // Paints sub-rows [y, qBottom_) by walking the fill stack.
+    void WalkFrom(int32_t y);
     // Edges
     // Starts the edges of sub-row y's bucket after the active ones; their
     // keys, in x order, follow the active ones' keys. Their count.
@@ -100,6 +106,40 @@ private:
     void ResolveRow(int32_t row);
     void FreeRuns();
     uint32_t* MemoryRow(int32_t row) const;
+    // Coverage cells
+    // Takes the records the edge fills as planes; false when they cannot
+    // all be painted by cells: each solid and visible, toggled or wound
+    // throughout, at most kMaxCellRecords of them.
+    bool TakeCellRecords(const RasterEdge& edge);
+    // Adds the edge's sub-rows in the clip and its box.
+    void CountCellWork(const RasterEdge& edge);
+    // Whether the submitted edges can be painted by cells and it pays.
+    bool CellsPay() const;
+    // Paints from the top by cells; the sub-row where the walk must go on
+    // (qBottom_ when the cells painted everything).
+    int32_t PaintCells();
+    bool ReserveCells(size_t entries, size_t countBytes);
+    // Starts the edges of the buckets of sub-rows [top, bottom).
+    void ActivateCellBand(int32_t top, int32_t bottom);
+    // Adds the active edges' weights on sub-rows [top, bottom) to the cells.
+    void CountCellBand(int32_t top, int32_t bottom);
+    template <bool kTwoPlanes>
+    void CountLine(CellEdge& edge, int32_t top, int32_t end);
+    void CountCurve(CellEdge& edge, int32_t top, int32_t end);
+    // Widens the edge's planes' columns touched in the band to [low, high].
+    void BoundCellColumns(const CellEdge& edge, int32_t low, int32_t high);
+    // Sums the band's cells into samples and paints its pixel rows down to
+    // the first where records overlap or a sub-row ends inside a fill,
+    // which the walk paints its own way; that row's sub-row, or `bottom`.
+    int32_t ResolveCellBand(int32_t top, int32_t bottom);
+    // Paints pixels [p0, p1] (from the clip's left) of the row from their
+    // samples (per plane), and empties the samples.
+    void PaintCellPixels(int32_t row, uint8_t* samples, int32_t p0, int32_t p1);
+    // Drops the cell edges that end by sub-row `bottom`.
+    void DropEndedCellEdges(int32_t bottom);
+    // Gives the edges that cross sub-row y back to its bucket for the walk.
+    void HandOverToWalk(int32_t y);
+    void ReleaseCellTables();
 
     RasterMemory& memory_;
     BlockPool runPool_;
@@ -149,6 +189,31 @@ private:
     CoverageRun* runs_ = nullptr;
     CoverageRun* filling_ = nullptr;
     PaintRow row_;
+
+    // The planes' records and whether their edges wind; the active cell
+    // edges; the cells of a band (per plane `cellStride_` columns, the
+    // clip's quarter pixels and one more pixel for the edges right of it,
+    // each of `cellRows_` sub-rows); the sums' scratch and the samples of
+    // the band's pixels per plane; the columns each plane touched.
+    ColorRecord* cellRecords_[kMaxCellRecords] = {};
+    bool cellWinding_[kMaxCellRecords] = {};
+    int cellRecordCount_ = 0;
+    // Every edge submitted in the pass so far can be painted by cells; the
+    // sub-rows they cross in the clip and their box there (quarter pixels).
+    bool cellsPossible_ = true;
+    int64_t cellCrossings_ = 0;
+    PixelRect cellBox_;
+    CellEdge* cellEdges_ = nullptr;
+    size_t cellEdgeCount_ = 0;
+    size_t cellEdgeCapacity_ = 0;
+    int32_t* cells_ = nullptr;
+    size_t cellCapacity_ = 0;
+    uint8_t* cellCounts_ = nullptr;
+    size_t cellCountCapacity_ = 0;
+    int32_t cellStride_ = 0;
+    int32_t cellRows_ = 0;
+    int32_t cellLow_[kMaxCellRecords] = {};
+    int32_t cellHigh_[kMaxCellRecords] = {};
 };
 
 } // namespace kvx

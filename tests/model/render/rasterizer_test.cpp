@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kvx {
 
@@ -400,6 +402,163 @@ TEST(Rasterizer, MemoryThatRunsOutDropsWorkQuietly)
         sawFailure |= memory.Refused() > 0 && allowed > 2;
     }
     EXPECT_TRUE(sawFailure);
+}
+
+// Scenes of solid fills on a 40 x 24 canvas clipped to pixels [3, 37) x
+// [2, 22), some edges reaching outside the clip.
+struct SolidScene {
+    const char* name;
+    void (*build)(EdgeList& edges, ColorRecord* red, ColorRecord* blue);
+};
+
+std::vector<test::QuarterPoint> RandomPoints(uint32_t seed, int count)
+{
+    std::vector<test::QuarterPoint> points;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = int(seed >> 16) % 190 - 20;
+        seed = seed * 1103515245u + 12345u;
+        points.emplace_back(x, int(seed >> 16) % 110 - 10);
+    }
+    return points;
+}
+
+RasterEdge CurveEdge(int x0, int y0, int cx, int cy, int x1, int y1, ColorRecord* fill0, ColorRecord* fill1,
+                     EdgeRule rule)
+{
+    RasterEdge e = test::MakeEdge(x0, y0, x1, y1, fill0, fill1, rule);
+    e.straight = false;
+    e.cx = int16_t(cx);
+    e.cy = int16_t(cy);
+    return e;
+}
+
+const SolidScene kSolidScenes[] = {
+    {"crossing polygon, toggled",
+     [](EdgeList& edges, ColorRecord* red, ColorRecord*) { edges.Polygon(RandomPoints(7, 60), red); }},
+    {"crossing polygon twice, wound",
+     [](EdgeList& edges, ColorRecord* red, ColorRecord*) {
+         for (int round = 0; round < 2; ++round) edges.Polygon(RandomPoints(11, 40), red, nullptr, EdgeRule::Winding);
+     }},
+    {"see-through polygon, even-odd",
+     [](EdgeList& edges, ColorRecord*, ColorRecord* blue) {
+         edges.Polygon(RandomPoints(5, 30), blue, nullptr, EdgeRule::EvenOdd);
+     }},
+    {"two fills sharing a ragged edge",
+     [](EdgeList& edges, ColorRecord* red, ColorRecord* blue) {
+         edges.Add(test::MakeEdge(2, 5, 30, 95, red));
+         edges.Add(test::MakeEdge(150, 95, 158, 5, blue));
+         const auto middle = RandomPoints(3, 18);
+         for (size_t i = 0; i + 1 < middle.size(); ++i) {
+             const int y0 = 5 + int(i) * 5, y1 = y0 + 5;
+             edges.Add(test::MakeEdge(60 + middle[i].first / 3, y0, 60 + middle[i + 1].first / 3, y1, red, blue,
+                                      EdgeRule::EvenOdd));
+         }
+     }},
+    {"curved lens and a curved see-through drop",
+     [](EdgeList& edges, ColorRecord* red, ColorRecord* blue) {
+         edges.Add(CurveEdge(20, 4, 110, 40, 24, 92, red, nullptr, EdgeRule::OneFill));
+         edges.Add(test::MakeEdge(20, 4, 24, 92, red));
+         edges.Add(CurveEdge(120, 10, 200, 50, 130, 90, blue, nullptr, EdgeRule::Winding));
+         edges.Add(CurveEdge(130, 90, 100, 50, 120, 10, blue, nullptr, EdgeRule::Winding));
+     }},
+    {"a row left open below a closed polygon",
+     [](EdgeList& edges, ColorRecord* red, ColorRecord*) {
+         auto points = RandomPoints(13, 40);
+         for (auto& point : points) point.second = point.second / 2 + 5;
+         edges.Polygon(points, red);
+         edges.Add(test::MakeEdge(70, 58, 95, 84, red));
+     }},
+    {"fills that overlap from row 12, a curve crossing it",
+     [](EdgeList& edges, ColorRecord* red, ColorRecord* blue) {
+         edges.Polygon({{6, 4}, {140, 20}, {120, 94}, {16, 70}}, red);
+         edges.Add(CurveEdge(40, 30, 150, 60, 44, 90, red, nullptr, EdgeRule::OneFill));
+         edges.Add(test::MakeEdge(40, 30, 44, 90, red));
+         edges.Rectangle(90, 48, 150, 88, blue);
+     }},
+};
+
+// Paints the scene; with `forceWalk`, a gradient triangle left of the clip
+// (clipped away, and closed before the clip starts) keeps the pass off the
+// coverage cells.
+test::Canvas PaintSolidScene(const SolidScene& scene, bool forceWalk, bool readDestination)
+{
+    Canvas canvas(40, 24, 0xFF4080C0);
+    Rasterizer r;
+    ColorRecord red = SolidRecord(1, kRed);
+    ColorRecord blue = SolidRecord(2, 0x800000FF);
+    ColorRecord gradient;
+    GradientStops stops;
+    stops.count = 2;
+    stops.colour[0] = 0xFF00FF00;
+    stops.ratio[1] = 255;
+    stops.colour[1] = 0xFFFF00FF;
+    MakeGradient(gradient, &r, 3, kLinearGradient, {1 << 12, 0, 0, 1 << 12, 0, 0}, stops, SpreadMode::Pad, false, 0);
+    SetUpFillTransform(gradient, {}, {});
+    EdgeList edges;
+    scene.build(edges, &red, &blue);
+    if (forceWalk) edges.Polygon({{-10, 10}, {-2, 30}, {-8, 80}}, &gradient);
+    r.Attach(canvas.Target(), {3, 2, 37, 22});
+    r.SetReadDestination(readDestination);
+    r.ResetEdges();
+    r.Submit(edges.Head(), test::Chain({&red, &blue, &gradient}));
+    r.Paint();
+    ReleaseRecord(gradient);
+    return canvas;
+}
+
+TEST(Rasterizer, SolidFillsPaintTheSamePixelsWhetherCountedInCellsOrWalkedOnTheFillStack)
+{
+    for (const SolidScene& scene : kSolidScenes) {
+        for (bool read : {true, false}) {
+            SCOPED_TRACE(std::string(scene.name) + (read ? "" : ", over transparent white"));
+            const Canvas cells = PaintSolidScene(scene, false, read);
+            const Canvas walked = PaintSolidScene(scene, true, read);
+            if (read) test::DumpPng(cells, std::string("solid-scene-") + std::to_string(&scene - kSolidScenes));
+            EXPECT_NE(cells.pixels, Canvas(40, 24, 0xFF4080C0).pixels);
+            for (int32_t y = 0; y < 24; ++y)
+                for (int32_t x = 0; x < 40; ++x)
+                    ASSERT_EQ(cells.At(x, y), walked.At(x, y)) << std::hex << x << ", " << y;
+        }
+    }
+}
+
+// Each pixel's 16 samples: a sample is inside when the edges at or left of
+// it on its sub-row, each at its rounded 16.16 x, toggle an odd count or
+// wind to a count other than zero.
+TEST(Rasterizer, EachPixelBlendsItsShareOfInsideSamples)
+{
+    for (const EdgeRule rule : {EdgeRule::OneFill, EdgeRule::Winding}) {
+        SCOPED_TRACE(int(rule));
+        const auto points = RandomPoints(rule == EdgeRule::Winding ? 19 : 23, 50);
+        ColorRecord red = SolidRecord(1, kRed);
+        EdgeList edges;
+        edges.Polygon(points, &red, nullptr, rule);
+        Canvas canvas(40, 24, kWhite);
+        Paint(canvas, edges, {&red}, {3, 2, 37, 22});
+        for (int32_t py = 0; py < 24; ++py)
+            for (int32_t px = 0; px < 40; ++px) {
+                uint32_t inside = 0;
+                for (int qy = 4 * py; qy < 4 * py + 4; ++qy)
+                    for (int qx = 4 * px; qx < 4 * px + 4; ++qx) {
+                        int count = 0;
+                        for (size_t i = 0; i < points.size(); ++i) {
+                            const RasterEdge e = test::MakeEdge(points[i].first, points[i].second,
+                                                                points[(i + 1) % points.size()].first,
+                                                                points[(i + 1) % points.size()].second, &red);
+                            if (qy < e.y0 || qy >= e.y1) continue;
+                            const int64_t slope = (int64_t(e.x1 - e.x0) << 16) / (e.y1 - e.y0);
+                            if ((((int64_t(e.x0) << 16) + slope * (qy - e.y0) + 0x8000) >> 16) <= qx)
+                                count += rule == EdgeRule::Winding ? e.direction : 1;
+                        }
+                        inside += rule == EdgeRule::Winding ? count != 0 : count % 2 != 0;
+                    }
+                const bool clipped = px < 3 || px >= 37 || py < 2 || py >= 22;
+                const uint32_t expected =
+                    clipped || inside == 0 ? kWhite : Blend(kWhite, PackArgb(ShiftDown(red.colour * inside, 4)));
+                ASSERT_EQ(canvas.At(px, py), expected) << std::hex << px << ", " << py;
+            }
+    }
 }
 
 // Under the tsan preset, run alone, the two threads also make the shared
