@@ -282,16 +282,18 @@ TEST_F(MainFrameTest, Snapshot_TheWholeButtonDropsItsMenu_AndTheCopyIsToldInTheS
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
 }
 
-// The guide's texts keep to the middle 400 pixels of its stage, which a
-// preview narrower than the stage still shows at 1:1 (it shows the centre).
+// The guide's texts keep to the middle 400 by 300 pixels of its stage, which
+// a preview narrower or lower than the stage still shows at 1:1 (it shows
+// the centre).
 TEST(QuickStartGuide, TextsStayInTheMiddleOfTheStage)
 {
     CMySWFParse movie;
     movie.SetSourcePath(KORVEX_GUIDE_MOVIE);
     ASSERT_TRUE(movie.ParseFile(KORVEX_GUIDE_MOVIE, false));
     const kvx::TwipsRect stage = movie.GetStageRect();
-    const int32_t middle = 400 * 20;
+    const int32_t middle = 400 * 20, middleHeight = 300 * 20;
     const int32_t left = (stage.xmin + stage.xmax - middle) / 2;
+    const int32_t top = (stage.ymin + stage.ymax - middleHeight) / 2;
     const CSWFSpriteTag& root = *movie.GetRoot();
     std::map<uint16_t, kvx::TwipsRect> boxes;
     for (const CSWFTag* record : root.Children()) {
