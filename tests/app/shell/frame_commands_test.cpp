@@ -312,6 +312,8 @@ TEST(QuickStartGuide, TextsStayInTheMiddleOfTheStage)
             const kvx::TwipsRect& box = boxes[place.characterId];
             EXPECT_GE(place.matrix.translateX + box.xmin, left) << place.characterId;
             EXPECT_LE(place.matrix.translateX + box.xmax, left + middle) << place.characterId;
+            EXPECT_GE(place.matrix.translateY + box.ymin, top) << place.characterId;
+            EXPECT_LE(place.matrix.translateY + box.ymax, top + middleHeight) << place.characterId;
             ++placed;
         }
     }
