@@ -385,6 +385,30 @@ TEST_F(MainFrameTest, QuickStartGuide_OpensTheGuideMovie_AndF6AndAltCCheckForUpd
     EXPECT_EQ(checks, 2);
 }
 
+// The Help menu names the keys of its commands; F1 still opens the main
+// window's own page, Help Topics the manual's index.
+TEST_F(MainFrameTest, HelpMenu_ShowsF1AndF6_AndF1OpensTheMainWindowsPage)
+{
+    CMainFrame& main = Build();
+    const struct {
+        unsigned command;
+        const char* label;
+    } items[] = {{fc::kHelpTopics, "&Help Topics\tF1"}, {fc::kCheckForUpdates, "&Check for Updates\tF6"}};
+    for (const auto& item : items) {
+        const wxMenuItem* entry = main.GetMenuBar()->FindItem(fc::IdOf(item.command));
+        ASSERT_NE(entry, nullptr) << item.label;
+        EXPECT_EQ(entry->GetItemLabel(), item.label);
+    }
+    std::vector<std::string> opened;
+    const kvx::UrlOpener before = kvx::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    test::PressKey(*main.GetShellBar(), WXK_F1);
+    kvx::SetUrlOpener(before);
+    EXPECT_EQ(opened, std::vector<std::string>{kvx::OnlineHelpAddress() + "interface.htm"});
+}
+
 // The two script searches wait for something to search.
 TEST_F(MainFrameTest, ScriptSearches_AreDisabledWithoutScriptsToSearch)
 {
