@@ -248,7 +248,7 @@ std::string CMainFrame::SelectedFolder() const
     return folder;
 }
 
-bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
+bool CMainFrame::OpenMovieFile(const std::string& file, bool video, bool fromBatchList)
 {
     if (closing_) return false;
     if (CResourceBar* shown = GetResourcePane(); shown && shown->GetResourceTree()) {
@@ -268,8 +268,7 @@ bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
             currentFile_ = wxString::FromUTF8(tree->GetCurrentPath());
             return false;
         }
-        // The new movie's resources show, not the batch list.
-        export_->GetTabs()->SetSelection(0);
+        if (!fromBatchList) export_->GetTabs()->SetSelection(0);
     }
     // Another file opened: what was waiting to open is not wanted any more.
     if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();

@@ -48,8 +48,9 @@ TEST_F(MainFrameTest, ExportPane_HoldsTheResourcePaneAndTheBatchPaneAsTwoTabs)
 }
 
 // A movie that opens shows its resources, whichever tab was in front; a
-// file that fails to open leaves the tabs alone.
-TEST_F(MainFrameTest, OpeningAMovie_BringsTheSingleFileTabToTheFront)
+// file that fails to open, or one picked in the batch list, leaves the
+// tabs alone.
+TEST_F(MainFrameTest, OpeningAMovie_BringsTheSingleFileTabToTheFront_UnlessPickedInTheBatchList)
 {
     SetReturningUser();
     kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
@@ -71,6 +72,13 @@ TEST_F(MainFrameTest, OpeningAMovie_BringsTheSingleFileTabToTheFront)
     EXPECT_EQ(pane->GetTabs()->GetSelection(), 1);
     ASSERT_TRUE(main.OpenMovieFile(path.string(), false));
     EXPECT_EQ(pane->GetTabs()->GetSelection(), 0);
+
+    const std::filesystem::path queued = scratch / "queued.swf";
+    test::WriteFile(queued, movie.Fws());
+    pane->GetTabs()->SetSelection(1);
+    pane->GetMultiExportPane()->GetPad()->onOpenFile(queued.string());
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(queued.string()));
+    EXPECT_EQ(pane->GetTabs()->GetSelection(), 1);
 }
 
 // The frame's Export menu: "Export Configuration" opens its dialog; an
