@@ -227,9 +227,11 @@ void ThumbnailList::DrawItem(wxDC& dc, int index)
     const bool focused = HasFocus();
     const bool focusItem = index == grid_.FocusItem();
 
+    // Horizontal stripes, light at the bottom and dark at the top: the
+    // caption's row sits on the middle shade all along, never on the dark end.
     const wxRect band(item.x, item.y + ThumbnailGrid::kPicture, item.width, item.height - ThumbnailGrid::kPicture);
     dc.GradientFillLinear(band, focusItem ? kFocusLabelStart : wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT),
-                          wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW), wxEAST);
+                          wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW), wxNORTH);
 
     const int boxTop = (label.y + 1) + ((label.GetBottom() + 1 - 1) - (label.y + 1) - kCheckSide) / 2;
     DrawCheckBox(dc, wxPoint(label.x + 1, boxTop), grid_.Item(index).checked != 0);

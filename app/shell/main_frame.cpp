@@ -42,6 +42,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -247,7 +248,7 @@ std::string CMainFrame::SelectedFolder() const
     return folder;
 }
 
-bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
+bool CMainFrame::OpenMovieFile(const std::string& file, bool video, bool fromBatchList)
 {
     if (closing_) return false;
     if (CResourceBar* shown = GetResourcePane(); shown && shown->GetResourceTree()) {
@@ -261,10 +262,13 @@ bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return false;
     const bool lazy = kvx::GetOptionValues().general.browseWithoutParsing != 0;
-    if (!tree->IsFileLoaded(file) && !(video ? tree->SetCurrentFile(file) : tree->OpenFile(file, lazy))) {
-        // The tree shows what was open before it, or nothing.
-        currentFile_ = wxString::FromUTF8(tree->GetCurrentPath());
-        return false;
+    if (!tree->IsFileLoaded(file)) {
+        if (!(video ? tree->SetCurrentFile(file) : tree->OpenFile(file, lazy))) {
+            // The tree shows what was open before it, or nothing.
+            currentFile_ = wxString::FromUTF8(tree->GetCurrentPath());
+            return false;
+        }
+        if (!fromBatchList) export_->GetTabs()->SetSelection(0);
     }
     // Another file opened: what was waiting to open is not wanted any more.
     if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();

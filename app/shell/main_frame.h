@@ -106,8 +106,10 @@ public:
     // Opens the file the explorer's list selected in the resource tree:
     // videos as a bare root, movies lazily when the option "Browse Without
     // Parsing" is on, a file shown already not again. False when it did not
-    // open: what was open before stays the current file.
-    bool OpenMovieFile(const std::string& path, bool video);
+    // open: what was open before stays the current file. A file that opens
+    // brings the resource tree's tab to the front, unless `fromBatchList`:
+    // the batch list stays in front while its items are picked.
+    bool OpenMovieFile(const std::string& path, bool video, bool fromBatchList = false);
     // The resource pane, inside the export pane.
     CResourceBar* GetResourcePane() const;
     // What the resource tree and the exports report through.

@@ -123,12 +123,12 @@ void CMainFrame::CreateMenuBar()
     }
 
     auto* help = new wxMenu;
-    AppendEntries(*help, {{fc::kHelpTopics, "&Help Topics"},
+    AppendEntries(*help, {{fc::kHelpTopics, "&Help Topics\tF1"},
                           {0, nullptr},
                           {fc::kIntroMovie, "Korvex &Intro"},
                           {fc::kQuickStartGuide, "&Quick Start Guide"},
                           {0, nullptr},
-                          {fc::kCheckForUpdates, "&Check For Updates..."},
+                          {fc::kCheckForUpdates, "&Check for Updates\tF6"},
                           {fc::kUpdateSettings, "&Update Configuration..."},
                           {0, nullptr},
                           {fc::kAboutLame, "About &LAME MP3 Encoder..."},

@@ -93,7 +93,9 @@ bool CMainFrame::CreatePanes()
     if (!create(export_, kExportId)) return false;
     treeHost_ = std::make_unique<CMainFrameTreeHost>(*this);
     if (!export_->CreateResourcePane(*treeHost_, explorer_->ShareBatchExportList())) return false;
-    export_->GetMultiExportPane()->GetPad()->onOpenFile = [this](const std::string& path) { OpenMovieFile(path, false); };
+    export_->GetMultiExportPane()->GetPad()->onOpenFile = [this](const std::string& path) {
+        OpenMovieFile(path, false, true);
+    };
     information_ = new kvx::ContentPane;
     if (!create(information_, kInformationId)) return false;
     infoSheet_ = new CDlgInfoSheet;

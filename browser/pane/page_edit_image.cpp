@@ -57,7 +57,6 @@ bool CPageEditImage::Create(wxWindow* parent)
     // Filled by the browse button only: it looks it, not like a box to type in.
     pathBox_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     browseButton_ = new wxBitmapButton(this, kBrowseId, wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_BUTTON));
-    browseButton_->SetToolTip("...");
     resetButton_ = new wxButton(this, kResetId, "&Reset");
 
     // The template's places at its width of 266 dialog units; then its

@@ -2,9 +2,13 @@
 
 #include "ui_actions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -201,6 +205,46 @@ TEST_F(ThumbnailListTest, LongList_MeasuresOnlyWhatItDraws_SlowPicturesComeOverS
     for (int index : shown) EXPECT_TRUE(list->HasPicture(index)) << index;
     EXPECT_GT(paints, 1);
     list->SetSource(&source);
+}
+
+// Contrast of two colours as the luminance ratio of sRGB (1 to 21).
+double Contrast(const wxColour& a, const wxColour& b)
+{
+    const auto luminance = [](const wxColour& c) {
+        const auto linear = [](unsigned char v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) + 0.0722 * linear(c.Blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The label band darkens from bottom to top, so the caption's middle row
+// stays readable along the whole width, selected or not.
+TEST_F(ThumbnailListTest, CaptionBand_ShadesUpward_AndTheCaptionRowStaysReadable)
+{
+    Fill(2);
+    list->SetFocus();
+    list->Grid().SelectItem(1, false);
+    const wxImage picture = test::ScreenPictureOf(*list);
+    ASSERT_TRUE(picture.IsOk());
+    const struct {
+        int index;
+        wxSystemColour text;
+    } cases[] = {{0, wxSYS_COLOUR_WINDOWTEXT}, {1, wxSYS_COLOUR_HIGHLIGHTTEXT}};
+    for (const auto& c : cases) {
+        const wxRect item = list->Grid().GetItemRect(c.index);
+        const wxRect band(item.x, item.y + ThumbnailGrid::kPicture, item.width, item.height - ThumbnailGrid::kPicture);
+        const auto at = [&picture](int x, int y) {
+            return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+        };
+        const int right = band.GetRight() - 2, middle = band.y + band.height / 2;
+        EXPECT_EQ(at(right - 10, band.y + 1), at(right, band.y + 1)) << c.index;
+        EXPECT_LT(at(right, band.y + 1).Red(), at(right, band.GetBottom() - 1).Red()) << c.index;
+        EXPECT_GE(Contrast(at(right, middle), wxSystemSettings::GetColour(c.text)), 3.0) << c.index;
+    }
 }
 
 TEST_F(ThumbnailListTest, SoundsAndVideosShowPlaceholders_AKeptPictureWins)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -133,14 +134,15 @@ void WaitUntilDrawn(wxWindow& window)
     }
 }
 
-int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
+wxImage ScreenPictureOf(wxWindow& window)
 {
     WaitUntilDrawn(window);
     const char* display = std::getenv("DISPLAY");
     const wxRect area = window.GetScreenRect();
     const std::filesystem::path shot =
         std::filesystem::temp_directory_path() / ("korvex-pixels-" + std::to_string(getpid()) + ".ppm");
-    if (!display || !SaveScreenPicture(display, shot, ScreenArea{area.x, area.y, area.width, area.height})) return -1;
+    if (!display || !SaveScreenPicture(display, shot, ScreenArea{area.x, area.y, area.width, area.height}))
+        return wxImage();
     std::ifstream in(shot, std::ios::binary);
     std::string magic;
     int width = 0, height = 0, depth = 0;
@@ -150,11 +152,21 @@ int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
     in.read(rgbBytes.data(), std::streamsize(rgbBytes.size()));
     std::error_code ec;
     std::filesystem::remove(shot, ec);
-    if (magic != "P6" || !in) return -1;
+    if (magic != "P6" || !in || width <= 0 || height <= 0) return wxImage();
+    wxImage picture(width, height, false);
+    std::copy(rgbBytes.begin(), rgbBytes.end(), picture.GetData());
+    return picture;
+}
+
+int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
+{
+    const wxImage picture = ScreenPictureOf(window);
+    if (!picture.IsOk()) return -1;
+    const unsigned char* bytes = picture.GetData();
+    const size_t size = size_t(picture.GetWidth()) * size_t(picture.GetHeight()) * 3;
     int matching = 0;
-    for (size_t i = 0; i < rgbBytes.size(); i += 3)
-        matching += (uint32_t(uint8_t(rgbBytes[i])) << 16 | uint32_t(uint8_t(rgbBytes[i + 1])) << 8 |
-                     uint8_t(rgbBytes[i + 2])) == rgb;
+    for (size_t i = 0; i < size; i += 3)
+        matching += (uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2]) == rgb;
     return matching;
 }
 

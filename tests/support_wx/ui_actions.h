@@ -6,6 +6,7 @@
 #include <string>
 #include <wx/gdicmn.h>
 
+class wxImage;
 class wxWindow;
 
 namespace kvx {
@@ -37,6 +38,9 @@ bool SaveScreenshot(const std::string& name);
 // Redraws the window's top-level window and lets GTK, which paints on its
 // frame clock, put what is pending on the screen.
 void WaitUntilDrawn(wxWindow& window);
+// The window's picture on the screen, once drawn (WaitUntilDrawn); not
+// IsOk() when the screen cannot be read.
+wxImage ScreenPictureOf(wxWindow& window);
 // The window's pixels on the screen that have the colour (0xRRGGBB), once
 // drawn (WaitUntilDrawn); -1 when the screen cannot be read.
 int ScreenPixelsOf(wxWindow& window, uint32_t rgb);

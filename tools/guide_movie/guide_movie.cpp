@@ -22,11 +22,17 @@ namespace {
 
 constexpr int32_t kStageWidth = 550 * 20;
 constexpr int32_t kStageHeight = 400 * 20;
-constexpr int32_t kMargin = 30 * 20;
-// The texts keep to a column in the stage's middle: a preview narrower than
-// the stage shows the stage's centre at 1:1, and the column stays whole in it.
+// The texts keep to a column in the stage's middle: a preview narrower or
+// lower than the stage shows the stage's centre at 1:1, and the column
+// stays whole in it.
 constexpr int32_t kColumnWidth = 380 * 20;
 constexpr int32_t kColumnLeft = (kStageWidth - kColumnWidth) / 2;
+constexpr int32_t kColumnHeight = 300 * 20;
+constexpr int32_t kColumnTop = (kStageHeight - kColumnHeight) / 2;
+constexpr int32_t kTitleHeight = 40 * 20;
+constexpr int32_t kFooterHeight = 20 * 20;
+constexpr int32_t kBodyTop = kColumnTop + kTitleHeight + 15 * 20;
+constexpr int32_t kFooterTop = kColumnTop + kColumnHeight - kFooterHeight;
 constexpr int kFramesPerPage = 15;  // at one frame a second
 
 struct Page {
@@ -102,16 +108,16 @@ bool WriteGuide(const std::vector<Page>& pages, const std::string& target, std::
     const int32_t width = kColumnWidth;
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool replace = i != 0;
-        const uint16_t title =
-            AddText(writer, titleFont, 26 * 20, FColor(0x1F, 0x3A, 0x68, 255), FRect(0, 0, width, 40 * 20), pages[i].title);
-        const uint16_t body =
-            AddText(writer, bodyFont, 15 * 20, FColor(0x20, 0x20, 0x20, 255), FRect(0, 0, width, 280 * 20), pages[i].text);
+        const uint16_t title = AddText(writer, titleFont, 26 * 20, FColor(0x1F, 0x3A, 0x68, 255),
+                                       FRect(0, 0, width, kTitleHeight), pages[i].title);
+        const uint16_t body = AddText(writer, bodyFont, 15 * 20, FColor(0x20, 0x20, 0x20, 255),
+                                      FRect(0, 0, width, kFooterTop - kBodyTop), pages[i].text);
         const std::string number = std::to_string(i + 1) + " / " + std::to_string(pages.size());
-        const uint16_t footer =
-            AddText(writer, bodyFont, 11 * 20, FColor(0x70, 0x70, 0x70, 255), FRect(0, 0, width, 20 * 20), number);
-        Place(writer, 1, title, kColumnLeft, kMargin, replace);
-        Place(writer, 2, body, kColumnLeft, kMargin + 60 * 20, replace);
-        Place(writer, 3, footer, kColumnLeft, kStageHeight - kMargin, replace);
+        const uint16_t footer = AddText(writer, bodyFont, 11 * 20, FColor(0x70, 0x70, 0x70, 255),
+                                        FRect(0, 0, width, kFooterHeight), number);
+        Place(writer, 1, title, kColumnLeft, kColumnTop, replace);
+        Place(writer, 2, body, kColumnLeft, kBodyTop, replace);
+        Place(writer, 3, footer, kColumnLeft, kFooterTop, replace);
         for (int frame = 0; frame < kFramesPerPage; ++frame) writer.AddTag(std::make_unique<FCTShowFrame>());
     }
     if (writer.CreateMovie(target, 0, kStageWidth, 0, kStageHeight, 1.0f, 8, true)) return true;

@@ -5,6 +5,7 @@
 #include "export/pane/multi_export_bar.h"
 
 #include "appcore/app_folders.h"
+#include "appcore/app_profile.h"
 #include "appcore/profile_store.h"
 #include "appui/message_box.h"
 #include "export/core/fla_export_settings.h"
@@ -44,6 +45,40 @@ TEST_F(MainFrameTest, ExportPane_HoldsTheResourcePaneAndTheBatchPaneAsTwoTabs)
     ASSERT_NE(pane->GetMultiExportPane(), nullptr);
     for (int button : {CMultiPadDlg::kExportFlaFlex, CMultiPadDlg::kExportHtml5, CMultiPadDlg::kExportResources})
         EXPECT_TRUE(pane->GetMultiExportPane()->FindWindow(button)->IsShownOnScreen()) << button;
+}
+
+// A movie that opens shows its resources, whichever tab was in front; a
+// file that fails to open, or one picked in the batch list, leaves the
+// tabs alone.
+TEST_F(MainFrameTest, OpeningAMovie_BringsTheSingleFileTabToTheFront_UnlessPickedInTheBatchList)
+{
+    SetReturningUser();
+    kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
+    kvx::AppProfile().SetString("Options\\General", "Open Custom folder Path", scratch.path().string());
+    CMainFrame& main = Build();
+    auto* pane = dynamic_cast<CExportBar*>(main.Panes().GetPane(wxString::Format("pane%d", CMainFrame::kExportId)).window);
+    ASSERT_NE(pane, nullptr);
+    test::SwfFixtureBuilder movie;
+    movie.ShowFrame().End();
+    const std::filesystem::path path = scratch / "opened.swf";
+    test::WriteFile(path, movie.Fws());
+    const std::filesystem::path broken = scratch / "broken.swf";
+    test::WriteFile(broken, test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0});
+
+    pane->GetTabs()->SetSelection(1);
+    kvx::SetMessageBoxPresenter([](wxWindow*, const wxString&, const wxString&, long) { return wxID_OK; });
+    main.OpenMovieFile(broken.string(), false);
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(pane->GetTabs()->GetSelection(), 1);
+    ASSERT_TRUE(main.OpenMovieFile(path.string(), false));
+    EXPECT_EQ(pane->GetTabs()->GetSelection(), 0);
+
+    const std::filesystem::path queued = scratch / "queued.swf";
+    test::WriteFile(queued, movie.Fws());
+    pane->GetTabs()->SetSelection(1);
+    pane->GetMultiExportPane()->GetPad()->onOpenFile(queued.string());
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(queued.string()));
+    EXPECT_EQ(pane->GetTabs()->GetSelection(), 1);
 }
 
 // The frame's Export menu: "Export Configuration" opens its dialog; an

@@ -282,16 +282,18 @@ TEST_F(MainFrameTest, Snapshot_TheWholeButtonDropsItsMenu_AndTheCopyIsToldInTheS
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
 }
 
-// The guide's texts keep to the middle 400 pixels of its stage, which a
-// preview narrower than the stage still shows at 1:1 (it shows the centre).
+// The guide's texts keep to the middle 400 by 300 pixels of its stage, which
+// a preview narrower or lower than the stage still shows at 1:1 (it shows
+// the centre).
 TEST(QuickStartGuide, TextsStayInTheMiddleOfTheStage)
 {
     CMySWFParse movie;
     movie.SetSourcePath(KORVEX_GUIDE_MOVIE);
     ASSERT_TRUE(movie.ParseFile(KORVEX_GUIDE_MOVIE, false));
     const kvx::TwipsRect stage = movie.GetStageRect();
-    const int32_t middle = 400 * 20;
+    const int32_t middle = 400 * 20, middleHeight = 300 * 20;
     const int32_t left = (stage.xmin + stage.xmax - middle) / 2;
+    const int32_t top = (stage.ymin + stage.ymax - middleHeight) / 2;
     const CSWFSpriteTag& root = *movie.GetRoot();
     std::map<uint16_t, kvx::TwipsRect> boxes;
     for (const CSWFTag* record : root.Children()) {
@@ -310,6 +312,8 @@ TEST(QuickStartGuide, TextsStayInTheMiddleOfTheStage)
             const kvx::TwipsRect& box = boxes[place.characterId];
             EXPECT_GE(place.matrix.translateX + box.xmin, left) << place.characterId;
             EXPECT_LE(place.matrix.translateX + box.xmax, left + middle) << place.characterId;
+            EXPECT_GE(place.matrix.translateY + box.ymin, top) << place.characterId;
+            EXPECT_LE(place.matrix.translateY + box.ymax, top + middleHeight) << place.characterId;
             ++placed;
         }
     }
@@ -379,6 +383,30 @@ TEST_F(MainFrameTest, QuickStartGuide_OpensTheGuideMovie_AndF6AndAltCCheckForUpd
     keys.Char('c', wxMOD_ALT);
     test::PumpEvents();
     EXPECT_EQ(checks, 2);
+}
+
+// The Help menu names the keys of its commands; F1 still opens the main
+// window's own page, Help Topics the manual's index.
+TEST_F(MainFrameTest, HelpMenu_ShowsF1AndF6_AndF1OpensTheMainWindowsPage)
+{
+    CMainFrame& main = Build();
+    const struct {
+        unsigned command;
+        const char* label;
+    } items[] = {{fc::kHelpTopics, "&Help Topics\tF1"}, {fc::kCheckForUpdates, "&Check for Updates\tF6"}};
+    for (const auto& item : items) {
+        const wxMenuItem* entry = main.GetMenuBar()->FindItem(fc::IdOf(item.command));
+        ASSERT_NE(entry, nullptr) << item.label;
+        EXPECT_EQ(entry->GetItemLabel(), item.label);
+    }
+    std::vector<std::string> opened;
+    const kvx::UrlOpener before = kvx::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    test::PressKey(*main.GetShellBar(), WXK_F1);
+    kvx::SetUrlOpener(before);
+    EXPECT_EQ(opened, std::vector<std::string>{kvx::OnlineHelpAddress() + "interface.htm"});
 }
 
 // The two script searches wait for something to search.

@@ -214,6 +214,14 @@ TEST_F(EditPagesTest, ImagePage_Widened_ThePathBoxGrows_TheButtonsFollowTheRight
     EXPECT_GT(reset.y, browseBefore.GetBottom()) << "Reset below";
 }
 
+// The browse button shows its picture; the "..." of its text is no tip.
+TEST_F(EditPagesTest, ImagePage_BrowseButtonHasNoDotsTip)
+{
+    wxWindow* browse = imagePage->FindWindow(CPageEditImage::kBrowseId);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->GetToolTipText(), "");
+}
+
 TEST_F(EditPagesTest, ImagePage_SvgShapeIsImported_AndAnUnusableSoundIsRefused)
 {
     const TreeItemId shape = Item(TreeCategory::Shape);
