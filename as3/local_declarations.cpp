@@ -243,8 +243,11 @@ std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const C
     // coercion's type, else its value's rather than another one's coercion
     // (an untyped local's coerce_a types them all).
     if (const int64_t web = m.registerWebs.WebOf(uint32_t(m.instructionOffset), index); web >= 0) {
-        if (const std::string& coerced = m.registerWebs.webs[size_t(web)].coercedType; !coerced.empty()) return coerced;
-        if (std::string type = StoredValueType(m, value); type != "*" && (found == m.localTypes.end() || found->second != "*"))
+        const As3RegisterWeb& own = m.registerWebs.webs[size_t(web)];
+        if (!own.coercedType.empty()) return own.coercedType;
+        // A default nothing reads says nothing of the type.
+        if (std::string type = StoredValueType(m, value);
+            own.read && type != "*" && (found == m.localTypes.end() || found->second != "*"))
             return type;
     }
     if (found != m.localTypes.end()) return found->second;

@@ -140,7 +140,7 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
             const auto [it, added] = numbered.emplace(webs.Find(n), uint32_t(result.webs.size()));
             const uint32_t offset = instructions[accesses[n].instruction].offset;
             if (added) {
-                result.webs.push_back({reg, offset, true, {}});
+                result.webs.push_back({reg, offset, true, false, {}});
                 continue;
             }
             As3RegisterWeb& web = result.webs[it->second];
@@ -159,6 +159,7 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
             const uint32_t offset = instructions[accesses[n].instruction].offset;
             if (offset < into.firstStore || (offset == into.firstStore && accesses[n].kind != kWrite))
                 into.separable = false;
+            if (accesses[n].kind & kRead) into.read = true;
             result.webAt.emplace(As3RegisterWebs::WebKey(offset, reg), web->second);
         }
         // The first coerced store of each web, in code order.

@@ -24,6 +24,9 @@ struct As3RegisterWeb {
     // none: decoded in code order, it can take a name of its own at its
     // first store.
     bool separable = true;
+    // Some instruction reads what it stores (a default stored at the start
+    // and stored over before any read is read by none).
+    bool read = false;
     // The type of the coercion before its first coerced store; empty when
     // no store is coerced.
     std::string coercedType;
