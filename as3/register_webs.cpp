@@ -97,7 +97,8 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
                              [](const RegisterAccess& a) { return a.kind == kWrite; }) < 2;
     });
     As3RegisterWebs result;
-    if (byRegister.empty()) return result;
+    // Each instruction is checked against every try block.
+    if (byRegister.empty() || instructions.size() * (handlers.size() + 1) > kWebWalkLimit) return result;
 
     const std::vector<std::vector<uint32_t>> next = InstructionSuccessors(body, handlers);
     std::vector<int64_t> accessAt(instructions.size(), -1);
@@ -162,11 +163,13 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
             if (accesses[n].kind & kRead) into.read = true;
             result.webAt.emplace(As3RegisterWebs::WebKey(offset, reg), web->second);
         }
-        // The first coerced store of each web, in code order.
-        for (const auto& [offset, type] : coercedStores) {
-            const int64_t web = result.WebOf(offset, reg);
-            if (web >= 0 && result.webs[size_t(web)].coercedType.empty()) result.webs[size_t(web)].coercedType = type;
-        }
+    }
+    // The first coerced store of each web, in code order.
+    for (const auto& [offset, type] : coercedStores) {
+        const size_t at = body.IndexAt(offset);
+        const int64_t reg = at < instructions.size() ? body.LocalStoreOf(instructions[at]) : -1;
+        const int64_t web = reg >= 0 ? result.WebOf(offset, uint32_t(reg)) : -1;
+        if (web >= 0 && result.webs[size_t(web)].coercedType.empty()) result.webs[size_t(web)].coercedType = type;
     }
     return result;
 }

@@ -65,6 +65,13 @@ TEST(As3RegisterWebs, VariablesOfOtherTypesInOneRegisterAreLocalsOfTheirOwn)
          },
          {"for (var _loc_4:int = 0; _loc_4 < param1; _loc_4++)", "{", "param3 += _loc_4;", "}// end for",
           "var _loc_8:String = param3;", "return _loc_8;"}},
+        {"an untyped local started with a number and stored an unconverted sum",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Op(op::kAdd).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = 0;", "_loc_4 += param1;", "return _loc_4;"}},
         {"stores of one type that do not meet keep one local",
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kGetLocal1).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
