@@ -32,6 +32,8 @@ bool WritesRegister(uint8_t opcode, std::span<const As3Operand> operands, uint32
 bool KeepCallReceiver(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
 {
     if (!m.GetRegister(index)->IsUndeclared()) return false;
+    // The code names the body's register.
+    const uint32_t reg = m.RawRegister(index);
     const std::vector<As3Instruction>& instructions = m.body.Instructions();
     const size_t first = m.body.IndexAt(m.Pc());
     size_t reads = 0;
@@ -39,7 +41,7 @@ bool KeepCallReceiver(AS3MethodContext& m, uint32_t index, const CSWFOperand& va
         const As3Instruction& instruction = instructions[at];
         if (m.branchTargets[instruction.offset]) return false;
         const std::span<const As3Operand> operands = m.body.OperandsOf(instruction);
-        if (instruction.opcode == kOpKill && !operands.empty() && operands[0].value == index) {
+        if (instruction.opcode == kOpKill && !operands.empty() && operands[0].value == reg) {
             // The call's result may be dropped before the kill.
             size_t call = at - 1;
             if (call > first && instructions[call].opcode == kOpPop) --call;
@@ -47,13 +49,13 @@ bool KeepCallReceiver(AS3MethodContext& m, uint32_t index, const CSWFOperand& va
             m.SetRegister(index, kvx::CopyOperandWithinBudget(value));
             return true;
         }
-        if (m.body.LocalReadOf(instruction) == int64_t(index)) {
+        if (m.body.LocalReadOf(instruction) == int64_t(reg)) {
             // The receiver follows the function read from the copy.
             if (at == first || instructions[at - 1].opcode != kOpGetProperty) return false;
             ++reads;
             continue;
         }
-        if (WritesRegister(instruction.opcode, operands, index)) return false;
+        if (WritesRegister(instruction.opcode, operands, reg)) return false;
     }
     return false;
 }

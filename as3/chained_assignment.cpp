@@ -53,7 +53,7 @@ bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary)
 {
     const std::vector<As3Instruction>& instructions = m.body.Instructions();
     if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
-        m.body.OperandsOf(instructions[at])[0].value == temporary)
+        m.body.OperandsOf(instructions[at])[0].value == m.RawRegister(temporary))
         ++at;
     return at < instructions.size() && instructions[at].opcode == kOpPop;
 }
@@ -61,7 +61,7 @@ bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary)
 // A store into a declared local other than the temporary.
 bool IsDeclaredLocalStore(const AS3MethodContext& m, const As3Instruction& store, uint32_t temporary)
 {
-    const int64_t index = m.body.LocalStoreOf(store);
+    const int64_t index = m.LocalStoreOf(store);
     // A store that declares its local cannot be a value.
     return index > 0 && index != temporary && !m.GetRegister(uint32_t(index))->IsUndeclared();
 }
@@ -81,7 +81,7 @@ bool KeepChainedStore(AS3MethodContext& m, uint32_t index, const CSWFOperand& va
     if (inner + 1 >= instructions.size()) return false;
     const As3Instruction& store = instructions[inner];
     const As3Instruction& read = instructions[inner + 1];
-    if (!(IsPropertyStore(store.opcode) || IsDeclaredLocalStore(m, store, index)) || m.body.LocalReadOf(read) != index ||
+    if (!(IsPropertyStore(store.opcode) || IsDeclaredLocalStore(m, store, index)) || m.LocalReadOf(read) != index ||
         m.branchTargets[store.offset] || m.branchTargets[read.offset])
         return false;
     // A value dropped after all (for each (x in o) stores each value so) stays the loop's.
@@ -89,7 +89,7 @@ bool KeepChainedStore(AS3MethodContext& m, uint32_t index, const CSWFOperand& va
     const AS3MethodInfo* method = m.GetMethodInfo();
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     if (kvx::IsRegisterReadLater(m.code, method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers,
-                                 index, read.end))
+                                 m.RawRegister(index), read.end))
         return false;
     m.chainedStore = As3ChainedStore{index, read.offset, m.program.Statements().size(), kvx::CopyOperandWithinBudget(value)};
     return true;

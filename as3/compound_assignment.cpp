@@ -104,7 +104,7 @@ bool RegisterReadLater(const AS3MethodContext& m, int32_t index, std::optional<s
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     const std::vector<AS3ExceptionInfo>& handlers =
         method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    return kvx::IsRegisterReadLater(m.code, handlers, uint32_t(index), from.value_or(m.Pc()));
+    return kvx::IsRegisterReadLater(m.code, handlers, m.RawRegister(uint32_t(index)), from.value_or(m.Pc()));
 }
 
 // The instruction right after the store reads the register, and nothing
@@ -115,7 +115,7 @@ std::optional<uint32_t> SoleReadBack(const AS3MethodContext& m, int32_t index)
     const std::vector<As3Instruction>& instructions = m.body.Instructions();
     const size_t next = m.body.IndexAt(m.Pc());
     if (next >= instructions.size() || m.branchTargets[instructions[next].offset] ||
-        m.body.LocalReadOf(instructions[next]) != index || RegisterReadLater(m, index, instructions[next].end))
+        m.LocalReadOf(instructions[next]) != index || RegisterReadLater(m, index, instructions[next].end))
         return std::nullopt;
     return instructions[next].offset;
 }
@@ -233,7 +233,7 @@ bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3Prope
     const CSWFOperand* object = CompoundReadObject(sum, multiname);
     const bool sameLocal = object && ReadsSameRegister(*object, *parts.object) &&
                            !m.branchTargets[instructions[at - 2].offset] &&
-                           m.body.LocalReadOf(instructions[at - 2]) == parts.object->sourceRegister;
+                           m.LocalReadOf(instructions[at - 2]) == parts.object->sourceRegister;
     if (!sameLocal && sum.child2->text != target.text) return false;
     std::string text = CompoundAssignmentText(target.text, sum);
     StoreCompound(m, std::move(text), std::move(value));

@@ -42,8 +42,8 @@ void HandleHasNext(AS3MethodContext& m)
 // The registers stay as they are: the for-in pass takes the loop apart.
 void HandleHasNext2(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> object = m.GetRegister(m.ReadU30());
-    std::unique_ptr<CSWFOperand> index = m.GetRegister(m.ReadU30());
+    std::unique_ptr<CSWFOperand> object = m.GetRegister(m.LocalAt(m.ReadU30()));
+    std::unique_ptr<CSWFOperand> index = m.GetRegister(m.LocalAt(m.ReadU30()));
     std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(object->text + " in " + index->text, VT_OBJECT, OF_EXPRESSION);
     m.PushOperand(InTest(std::move(node), std::move(index), std::move(object)));
 }

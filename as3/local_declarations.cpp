@@ -176,6 +176,7 @@ std::string RegisterType(const AS3MethodContext& m, uint32_t index)
 
 void ScanLocalTypes(AS3MethodContext& m)
 {
+    std::map<uint32_t, std::string> coercedStores;
     std::string pendingType;
     for (const As3Instruction& instruction : m.body.Instructions()) {
         const uint8_t opcode = instruction.opcode;
@@ -194,18 +195,28 @@ void ScanLocalTypes(AS3MethodContext& m)
             else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
                 index = opcode - kOpSetLocal0;
             // The first typed store decides: compilers coerce every store alike.
-            if (index != UINT32_MAX && !pendingType.empty()) m.localTypes.emplace(index, pendingType);
+            if (index != UINT32_MAX && !pendingType.empty()) {
+                m.localTypes.emplace(index, pendingType);
+                coercedStores.emplace(instruction.offset, pendingType);
+            }
         }
         if (opcode == kOpNewActivation) m.usesActivation = true;
         // A store of a converted value that is also used (convert_i, dup, setlocal) keeps the type.
         if (opcode == kOpDup) continue;
         pendingType = std::move(type);
     }
+    std::span<const AS3ExceptionInfo> handlers;
+    if (const AS3MethodInfo* method = m.GetMethodInfo(); method && !method->bodies.empty())
+        handlers = method->bodies.front()->exceptions;
+    m.registerWebs = FindRegisterWebs(m.body, handlers, m.FirstLocal(), coercedStores);
+    m.webRegisters.assign(m.registerWebs.webs.size(), UINT32_MAX);
 }
 
-std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
+namespace {
+
+// The type a value stored without a coercion gives its local.
+std::string StoredValueType(const AS3MethodContext& m, const CSWFOperand& value)
 {
-    if (const auto found = m.localTypes.find(index); found != m.localTypes.end()) return found->second;
     // Compilers coerce no value that has the local's type already: the
     // value's own type is the local's.
     if (m.IsThis(value) && m.RunsOnInstance()) return m.names.ResolveName(m.GetClassSource()->name);
@@ -227,6 +238,74 @@ std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const C
     return value.GetTypeName();
 }
 
+} // namespace
+
+std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
+{
+    const auto found = m.localTypes.find(index);
+    // One of the variables of a register that holds several: its own
+    // coercion's type, else its value's rather than another one's coercion
+    // (an untyped local's coerce_a types them all).
+    if (const int64_t web = m.registerWebs.WebOf(uint32_t(m.instructionOffset), index); web >= 0) {
+        const As3RegisterWeb& own = m.registerWebs.webs[size_t(web)];
+        if (!own.coercedType.empty()) return own.coercedType;
+        // A default nothing reads says nothing of the type.
+        if (std::string type = StoredValueType(m, value);
+            own.read && type != "*" && (found == m.localTypes.end() || found->second != "*"))
+            return type;
+    }
+    if (found != m.localTypes.end()) return found->second;
+    return StoredValueType(m, value);
+}
+
+uint32_t StoredRegister(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
+{
+    const int64_t found = m.registerWebs.WebOf(uint32_t(m.instructionOffset), index);
+    if (found < 0) return index;
+    uint32_t& decided = m.webRegisters[size_t(found)];
+    if (decided != UINT32_MAX) return decided;
+    decided = index;
+    const As3RegisterWeb& web = m.registerWebs.webs[size_t(found)];
+    // Decided at the web's first store, before any of its reads.
+    const auto declared = m.localDeclarations.find(index);
+    if (!web.separable || web.firstStore != m.instructionOffset || declared == m.localDeclarations.end() ||
+        declared->second.scopeHolder)
+        return index;
+    // Neither variable coerced its values: the register declared untyped
+    // takes both as the original did.
+    const CSWFStatement* declaring = declared->second.statement;
+    const int64_t first = declaring ? m.registerWebs.WebOf(declaring->offset, index) : -1;
+    const bool firstCoerced = first >= 0 && !m.registerWebs.webs[size_t(first)].coercedType.empty();
+    if (web.coercedType.empty() && !firstCoerced) return index;
+    const std::string type = web.coercedType.empty() ? StoredValueType(m, value) : web.coercedType;
+    if (type == "*" || type == declared->second.type) return index;
+    decided = m.AddSplitRegister(index);
+    if (!web.coercedType.empty()) m.localTypes.emplace(decided, web.coercedType);
+    return decided;
+}
+
+namespace {
+
+// The store being decoded takes the result of a generic arithmetic
+// instruction as it is: a local of the type would have converted it first
+// (an int local a sum, a String local a difference).
+bool StoresUnconvertedArithmetic(const AS3MethodContext& m, const std::string& type)
+{
+    constexpr uint8_t kOpAdd = 0xA0, kOpModulo = 0xA4;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t at = m.body.IndexAt(m.instructionOffset);
+    if (at >= instructions.size() || m.body.LocalStoreOf(instructions[at]) < 0) return false;
+    if (at > 0 && instructions[at - 1].opcode == kOpDup) --at;
+    if (at == 0) return false;
+    const uint8_t made = instructions[at - 1].opcode;
+    const bool sum = made == kOpAdd;
+    const bool number = (made > kOpAdd && made <= kOpModulo) || made == kOpIncrement || made == kOpDecrement;
+    if (type == "int" || type == "uint" || type == "Boolean") return sum || number;
+    return type == "String" && number;
+}
+
+} // namespace
+
 void WidenDeclaredType(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
 {
     // The type was read from the first value: a later value of another known
@@ -235,7 +314,8 @@ void WidenDeclaredType(AS3MethodContext& m, uint32_t index, const CSWFOperand& v
     const auto declared = m.localDeclarations.find(index);
     if (declared == m.localDeclarations.end() || !declared->second.statement || declared->second.type == "*") return;
     const std::string type = DeclaredLocalType(m, index, value);
-    if (type == "*" || type == declared->second.type) return;
+    if ((type == "*" || type == declared->second.type) && !StoresUnconvertedArithmetic(m, declared->second.type))
+        return;
     As3LocalDeclaration& declaration = declared->second;
     if (DeclareUntyped(*declaration.statement, declaration.name, declaration.type)) declaration.type = "*";
 }

@@ -27,6 +27,10 @@ inline bool IsEntryStoreCode(uint16_t code)
 void ScanLocalTypes(AS3MethodContext& m);
 // The type a local's declaration names: its coercion's, else the value's.
 std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const CSWFOperand& value);
+// The register a store of the value into index writes: the first store of
+// a variable that shares the register with one of another type gives it a
+// register (and name) of its own.
+uint32_t StoredRegister(AS3MethodContext& m, uint32_t index, const CSWFOperand& value);
 // A later store of a value of another type into a local typed from its
 // first value declares the local untyped.
 void WidenDeclaredType(AS3MethodContext& m, uint32_t index, const CSWFOperand& value);

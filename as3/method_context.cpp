@@ -47,6 +47,7 @@ void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3Me
     ClearRegisters();
     ClearScopeStack();
     declaredSlots_.clear();
+    splitFrom_.clear();
 
     const AS3MethodBody* body = method && !method->bodies.empty() ? method->bodies.front() : nullptr;
     registerCount_ = body ? body->localCount : 0;
@@ -123,6 +124,38 @@ void AS3MethodContext::SetRegisterType(uint32_t index, OperandValueType type, co
 }
 
 void AS3MethodContext::ClearRegisters() { registers_.clear(); }
+
+uint32_t AS3MethodContext::AddSplitRegister(uint32_t reg)
+{
+    const uint32_t index = registerCount_++;
+    splitFrom_.emplace(index, RawRegister(reg));
+    return index;
+}
+
+uint32_t AS3MethodContext::RawRegister(uint32_t index) const
+{
+    const auto found = splitFrom_.find(index);
+    return found == splitFrom_.end() ? index : found->second;
+}
+
+uint32_t AS3MethodContext::LocalAt(uint32_t offset, uint32_t reg) const
+{
+    const int64_t web = registerWebs.WebOf(offset, reg);
+    if (web < 0 || size_t(web) >= webRegisters.size() || webRegisters[size_t(web)] == UINT32_MAX) return reg;
+    return webRegisters[size_t(web)];
+}
+
+int64_t AS3MethodContext::LocalReadOf(const As3Instruction& instruction) const
+{
+    const int64_t reg = body.LocalReadOf(instruction);
+    return reg < 0 ? reg : LocalAt(instruction.offset, uint32_t(reg));
+}
+
+int64_t AS3MethodContext::LocalStoreOf(const As3Instruction& instruction) const
+{
+    const int64_t reg = body.LocalStoreOf(instruction);
+    return reg < 0 ? reg : LocalAt(instruction.offset, uint32_t(reg));
+}
 
 void AS3MethodContext::PushScope(std::unique_ptr<CSWFOperand> operand)
 {

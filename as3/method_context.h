@@ -15,6 +15,7 @@
 #include "as3/name_texts.h"
 #include "as3/opcode_table.h"
 #include "as3/operand_cursor.h"
+#include "as3/register_webs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +114,19 @@ public:
     void MarkRegisterDeclared(uint32_t index);
     void SetRegisterType(uint32_t index, OperandValueType type, const std::string& typeName);
     void ClearRegisters();
+    // The first register past the parameters.
+    uint32_t FirstLocal() const { return uint32_t(paramNames_.size()) + 1; }
+    // A register of its own for a web of the register, numbered past the body's.
+    uint32_t AddSplitRegister(uint32_t reg);
+    // The register of the body a register stands for (itself unless split off).
+    uint32_t RawRegister(uint32_t index) const;
+    // The register the access of reg by the instruction reads as: the
+    // register of its web once that web's first store gave it one.
+    uint32_t LocalAt(uint32_t offset, uint32_t reg) const;
+    uint32_t LocalAt(uint32_t reg) const { return LocalAt(uint32_t(instructionOffset), reg); }
+    // The register a getlocal (setlocal) reads (writes) as; -1 for other instructions.
+    int64_t LocalReadOf(const As3Instruction& instruction) const;
+    int64_t LocalStoreOf(const As3Instruction& instruction) const;
 
     void PushScope(std::unique_ptr<CSWFOperand> operand);
     // The top entry; a "null" operand when the stack is empty.
@@ -250,6 +264,10 @@ public:
 
     // The type of the first coerced store into each register.
     std::map<uint32_t, std::string> localTypes;
+    // The variables of the registers that hold more than one, and per web
+    // the register it reads as (UINT32_MAX until its first store).
+    As3RegisterWebs registerWebs;
+    std::vector<uint32_t> webRegisters;
     // The compilers' set-up stores at the start (parameters copied into closure
     // variables, start values): hidden after decoding.
     kvx::EntryStores entryStores;
@@ -279,6 +297,8 @@ private:
     std::string registerZeroName_;
     std::vector<std::string> paramNames_;
     std::map<uint32_t, std::unique_ptr<CSWFOperand>> registers_;  // the touched ones
+    // The registers split off, by the body's register they came from.
+    std::map<uint32_t, uint32_t> splitFrom_;
     std::vector<std::unique_ptr<CSWFOperand>> scopes_;
     // Changed with every change of scopes_: equal versions, equal stacks.
     uint64_t scopesVersion_ = 0;

@@ -97,7 +97,7 @@ bool StepLocalBeforeRead(AS3MethodContext& m, uint32_t index, bool decrement)
     const size_t next = m.body.IndexAt(m.Pc());
     if (next >= instructions.size() || m.branchTargets[instructions[next].offset]) return false;
     const As3Instruction& read = instructions[next];
-    if (m.body.LocalReadOf(read) != index) return false;
+    if (m.LocalReadOf(read) != index) return false;
     PushLocal(m, index);
     std::unique_ptr<CSWFOperand> reg = m.PopOperand();
     std::unique_ptr<CSWFOperand> step = MakeCappedAs3Operand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
@@ -331,19 +331,19 @@ void HandleSwap(AS3MethodContext& m)
     m.PushOperand(std::move(b));
 }
 
-void HandleGetLocal(AS3MethodContext& m) { PushLocal(m, m.ReadU30()); }
+void HandleGetLocal(AS3MethodContext& m) { PushLocal(m, m.LocalAt(m.ReadU30())); }
 
-void HandleGetLocalN(AS3MethodContext& m) { PushLocal(m, m.Argument()); }
+void HandleGetLocalN(AS3MethodContext& m) { PushLocal(m, m.LocalAt(m.Argument())); }
 
 void HandleSetLocal(AS3MethodContext& m) { StoreLocal(m, m.ReadU30()); }
 
 void HandleSetLocalN(AS3MethodContext& m) { StoreLocal(m, m.Argument()); }
 
-void HandleKill(AS3MethodContext& m) { m.NameRegister(m.ReadU30()); }
+void HandleKill(AS3MethodContext& m) { m.NameRegister(m.LocalAt(m.ReadU30())); }
 
 void HandleIncLocal(AS3MethodContext& m)
 {
-    const uint32_t index = m.ReadU30();
+    const uint32_t index = m.LocalAt(m.ReadU30());
     if (StepLocalInExpression(m, index, false) || StepLocalBeforeRead(m, index, false)) return;
     std::unique_ptr<CSWFOperand> reg = m.GetRegister(index);
     reg->sourceRegister = int32_t(index);
@@ -354,7 +354,7 @@ void HandleIncLocal(AS3MethodContext& m)
 
 void HandleDecLocal(AS3MethodContext& m)
 {
-    const uint32_t index = m.ReadU30();
+    const uint32_t index = m.LocalAt(m.ReadU30());
     if (StepLocalInExpression(m, index, true) || StepLocalBeforeRead(m, index, true)) return;
     std::unique_ptr<CSWFOperand> reg = m.GetRegister(index);
     reg->sourceRegister = int32_t(index);
@@ -401,9 +401,10 @@ void HandleGetGlobalScope(AS3MethodContext& m)
 
 void HandleGetScopeObject(AS3MethodContext& m) { m.PushOperand(m.GetScope(m.ReadU8())); }
 
-void StoreLocal(AS3MethodContext& m, uint32_t index)
+void StoreLocal(AS3MethodContext& m, uint32_t stored)
 {
     std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    const uint32_t index = StoredRegister(m, stored, *value);
     if (value->IsScopeObject()) {
         m.SetRegister(index, std::move(value));
         return;
