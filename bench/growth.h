@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 
 namespace kvx {
 
@@ -25,6 +26,10 @@ public:
         double best = 1e30;
         uint64_t peak = 0, bytes = 0;
         for (int i = 0; i < 3; ++i) {
+            // The memory freed before goes back first: held by the allocator
+            // it would take in this case's peak unseen, and the figure would
+            // depend on the cases run before.
+            malloc_trim(0);
             ResetPeakMemory();
             const uint64_t before = PeakMemory();
             const std::clock_t start = std::clock();

@@ -118,9 +118,11 @@ std::vector<std::vector<EdgeNode>> FindGuidePaths(
             guided.push_back({i, *tween, from, endAt(tween->to)});
         }
     }
-    const std::vector<zelGuideMatch> matches = FindNearestGuides(layer, ends);
-    for (const Guided& g : guided)
-        if (FollowsOneGuide(matches[g.from], matches[g.to])) paths[g.pair] = TweenPath(g.tween);
+    std::vector<std::pair<size_t, size_t>> endsOf;
+    for (const Guided& g : guided) endsOf.emplace_back(g.from, g.to);
+    const std::vector<bool> follows = FollowOneGuide(layer, ends, endsOf);
+    for (size_t i = 0; i < guided.size(); ++i)
+        if (follows[i]) paths[guided[i].pair] = TweenPath(guided[i].tween);
     return paths;
 }
 

@@ -244,7 +244,12 @@ bool WriteXml(const XmlElement& root, const XmlWriteOptions& options, std::strin
         if (error) *error = writer.Error();
         return false;
     }
-    out += text;
+    // A large document is not copied: the text becomes the output when
+    // there is nothing before it.
+    if (out.empty())
+        out = std::move(text);
+    else
+        out += text;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "model/geometry/quad_segment.h"
 
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <span>
@@ -76,6 +77,20 @@ public:
     // through a grid of the segments' bounds: a search does not look at
     // every segment of a long path.
     std::vector<Nearest> FindNearestPoints(std::span<const IntPoint> points);
+    // Whether the path passes within the distance of each point, found by a
+    // walk along it for points met in its order (a motion's positions on the
+    // path fitted through them): each point is looked for among the few
+    // segments from where the point before was found. False only says the
+    // walk did not find one: FindNearestPoints tells for sure.
+    std::vector<bool> FindAlongPath(std::span<const IntPoint> points, double distance) const;
+    // Calls visit(start, p0, control, p1) for each segment in order.
+    template <typename Visit>
+    void ForEachSegment(const Visit& visit) const
+    {
+        for (ConstNode a = FirstSegmentFrom(begin()); a != end(); a = FirstSegmentFrom(std::next(a, 2)))
+            visit(a, ToDouble({a->x, a->y}), ToDouble({std::next(a)->x, std::next(a)->y}),
+                  ToDouble({std::next(a, 2)->x, std::next(a, 2)->y}));
+    }
     // Replaces the segment that starts at the node by two that meet at the
     // point. Nothing happens, and the result is false, at a break node, at a
     // node that starts no segment, or for a point that is not on the

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kvx {
@@ -23,6 +25,11 @@ constexpr size_t kPartsPerSegment = 64;
 // a search mostly looks at one cell, and where long segments criss-cross
 // (jumps across the stage), a finer grid holds more parts of them.
 constexpr size_t kCellsPerSearch = 4;
+// A walk along the path looks this many segments on for each point.
+constexpr size_t kWalkReach = 64;
+// The walk that bounds a search takes a segment this near (twips): as far
+// as a fitted path may pass from the positions it was fitted through.
+constexpr double kHintDistance = 80;
 // A lower bound of a segment's distance is trusted to skip it only when it
 // exceeds the best distance by more than rounding could make up.
 constexpr double kBoundSlack = 1e-3;
@@ -69,12 +76,54 @@ double LowerDistanceBound(DoublePoint p0, DoublePoint control, DoublePoint p1, D
     return std::max(fromChord, std::min({chord, DistanceToLine(p0, control, p), DistanceToLine(control, p1, p)}));
 }
 
+// The control polygon's bounds, which hold the curve.
+Box ControlBounds(DoublePoint p0, DoublePoint control, DoublePoint p1)
+{
+    return {std::min({p0.x, control.x, p1.x}), std::min({p0.y, control.y, p1.y}), std::max({p0.x, control.x, p1.x}),
+            std::max({p0.y, control.y, p1.y})};
+}
+
 struct Segment {
-    CEdgeList::Node start;
+    CEdgeList::ConstNode start;
     DoublePoint p0, control, p1;
     // The control polygon's bounds, which hold the curve.
     Box box;
 };
+
+// The first segment found for each point by a walk along the segments, for
+// points met in their order: from where the point before was found on, at
+// most kWalkReach segments, the first within the distance; none past the
+// segments' end.
+using WalkHit = std::optional<std::pair<uint32_t, QuadNearest>>;
+
+std::vector<WalkHit> WalkAlong(const std::vector<Segment>& segments, std::span<const IntPoint> points, double distance)
+{
+    std::vector<WalkHit> found(points.size());
+    size_t from = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const DoublePoint p = ToDouble(points[i]);
+        const size_t last = std::min(segments.size(), from + kWalkReach);
+        for (size_t c = from; c < last; ++c) {
+            const Segment& s = segments[c];
+            if (DistanceTo(s.box, p) > distance) continue;
+            const QuadNearest nearest = NearestOnQuad(s.p0, s.control, s.p1, p);
+            if (nearest.distance > distance) continue;
+            found[i] = {{uint32_t(c), nearest}};
+            from = c;
+            break;
+        }
+    }
+    return found;
+}
+
+std::vector<Segment> SegmentsOf(const CEdgeList& path)
+{
+    std::vector<Segment> segments;
+    path.ForEachSegment([&](CEdgeList::ConstNode start, DoublePoint p0, DoublePoint c, DoublePoint p1) {
+        segments.push_back({start, p0, c, p1, ControlBounds(p0, c, p1)});
+    });
+    return segments;
+}
 
 // The bounds of the curve's part from t0 to t1: that part is a quadratic
 // whose control point is the blend of the segment's three points below.
@@ -102,36 +151,33 @@ public:
         cell_ = std::max(std::max(all.x1 - all.x0, all.y1 - all.y0) / double(side), 1.0);
         columns_ = std::min(size_t((all.x1 - all.x0) / cell_) + 1, kMostCellsPerSide);
         rows_ = std::min(size_t((all.y1 - all.y0) / cell_) + 1, kMostCellsPerSide);
-        // The cells' segments are counted first, then filled in: one array for all cells.
+        // The (cell, segment) pairs in the order the segments are entered,
+        // then sorted by cell into one array for all cells.
         const size_t count = columns_ * rows_;
         std::vector<uint32_t> last(count, kNone);
-        starts_.assign(count + 1, 0);
-        const std::vector<Entry> entered = EnterAll([&](size_t cell, uint32_t segment) {
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+        EnterAll([&](size_t cell, uint32_t segment) {
             if (last[cell] == segment) return;
             last[cell] = segment;
-            ++starts_[cell + 1];
+            pairs.emplace_back(uint32_t(cell), segment);
         });
+        starts_.assign(count + 1, 0);
+        for (const auto& [cell, segment] : pairs) ++starts_[cell + 1];
         for (size_t c = 0; c < count; ++c) starts_[c + 1] += starts_[c];
         std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
-        entries_.resize(starts_.back());
-        std::fill(last.begin(), last.end(), kNone);
-        for (const Entry& e : entered) {
-            const auto enter = [&](size_t cell, uint32_t segment) {
-                if (last[cell] == segment) return;
-                last[cell] = segment;
-                entries_[next[cell]++] = segment;
-            };
-            e.parts == 0 ? EnterBox(segments_[e.segment].box, e.segment, enter) : EnterParts(e, enter);
-        }
+        entries_.resize(pairs.size());
+        for (const auto& [cell, segment] : pairs) entries_[next[cell]++] = segment;
         seen_.assign(segments.size(), 0);
     }
 
-    CEdgeList::Nearest Find(IntPoint point)
+    // The distance, the segment's start and the point; a hint is a segment
+    // already measured.
+    std::tuple<double, CEdgeList::ConstNode, IntPoint> Find(IntPoint point, const WalkHit& hint)
     {
         ++search_;
         const DoublePoint p = ToDouble(point);
-        best_ = {std::numeric_limits<double>::infinity(), 0};
-        bestIndex_ = kNone;
+        best_ = hint ? hint->second : QuadNearest{std::numeric_limits<double>::infinity(), 0};
+        bestIndex_ = hint ? hint->first : kNone;
         for (const uint32_t i : wide_) Gather(i, p);
         const long column = long(Column(p.x)), row = long(Row(p.y));
         const long reach = long(std::max(columns_, rows_));
@@ -158,42 +204,31 @@ public:
 private:
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
-    // A segment entered by the cells its bounds cover (no parts) or by
-    // those its parts' bounds cover.
-    struct Entry {
-        uint32_t segment;
-        size_t parts;
-    };
-
     size_t Column(double x) const
     {
         return size_t(std::clamp((x - origin_.x) / cell_, 0.0, double(columns_ - 1)));
     }
     size_t Row(double y) const { return size_t(std::clamp((y - origin_.y) / cell_, 0.0, double(rows_ - 1))); }
 
-    // Calls enter(cell, segment) for each cell of each segment and returns
-    // how each was entered; segments beyond the parts' budget go to wide_.
+    // Calls enter(cell, segment) for each cell of each segment: the cells
+    // its bounds cover, or those of its parts; segments beyond the parts'
+    // budget go to wide_.
     template <typename Enter>
-    std::vector<Entry> EnterAll(const Enter& enter)
+    void EnterAll(const Enter& enter)
     {
-        std::vector<Entry> entered;
-        entered.reserve(segments_.size());
         size_t partsLeft = kPartsBudget + kPartsPerSegment * segments_.size();
         for (uint32_t i = 0; i < segments_.size(); ++i) {
             const Box& box = segments_[i].box;
             const size_t across = std::max(Column(box.x1) - Column(box.x0), Row(box.y1) - Row(box.y0)) + 1;
             if (across * across <= kMostCellsPerSegment) {
-                entered.push_back({i, 0});
                 EnterBox(box, i, enter);
             } else if (across > partsLeft) {
                 wide_.push_back(i);
             } else {
                 partsLeft -= across;
-                entered.push_back({i, across});
-                EnterParts(entered.back(), enter);
+                EnterParts(i, across, enter);
             }
         }
-        return entered;
     }
 
     // The segment goes into the cells the box (of it or of a part of it) covers.
@@ -209,12 +244,11 @@ private:
     // cross, not all those of its bounds: each part moves at most about
     // three cells, the curve's speed being bounded by its control polygon.
     template <typename Enter>
-    void EnterParts(const Entry& e, const Enter& enter) const
+    void EnterParts(uint32_t segment, size_t parts, const Enter& enter) const
     {
-        const double parts = double(e.parts);
-        for (size_t part = 0; part < e.parts; ++part)
-            EnterBox(PartBounds(segments_[e.segment], double(part) / parts, double(part + 1) / parts), e.segment,
-                     enter);
+        for (size_t part = 0; part < parts; ++part)
+            EnterBox(PartBounds(segments_[segment], double(part) / double(parts), double(part + 1) / double(parts)),
+                     segment, enter);
     }
 
     void VisitCell(long column, long row, DoublePoint p)
@@ -293,25 +327,30 @@ private:
 
 } // namespace
 
+std::vector<bool> CEdgeList::FindAlongPath(std::span<const IntPoint> points, double distance) const
+{
+    std::vector<bool> found;
+    for (const WalkHit& hit : WalkAlong(SegmentsOf(*this), points, distance)) found.push_back(hit.has_value());
+    return found;
+}
+
 std::vector<CEdgeList::Nearest> CEdgeList::FindNearestPoints(std::span<const IntPoint> points)
 {
-    std::vector<Segment> segments;
-    for (ConstNode a = FirstSegmentFrom(begin()); a != end(); a = FirstSegmentFrom(std::next(a, 2))) {
-        const DoublePoint p0 = ToDouble({a->x, a->y});
-        const DoublePoint c = ToDouble({std::next(a)->x, std::next(a)->y});
-        const DoublePoint p1 = ToDouble({std::next(a, 2)->x, std::next(a, 2)->y});
-        const Box box = {std::min({p0.x, c.x, p1.x}), std::min({p0.y, c.y, p1.y}), std::max({p0.x, c.x, p1.x}),
-                         std::max({p0.y, c.y, p1.y})};
-        segments.push_back({nodes_.erase(a, a), p0, c, p1, box});
-    }
+    const std::vector<Segment> segments = SegmentsOf(*this);
     std::vector<Nearest> found;
     found.reserve(points.size());
     if (segments.empty()) {
         for (const IntPoint& point : points) found.push_back({std::numeric_limits<double>::infinity(), end(), point});
         return found;
     }
+    // Points met along the path (a motion's positions) mostly find a near
+    // segment by a walk: its distance bounds the grid's search.
+    const std::vector<WalkHit> hints = WalkAlong(segments, points, kHintDistance);
     SegmentGrid grid(segments, points.size());
-    for (const IntPoint& point : points) found.push_back(grid.Find(point));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto [distance, start, point] = grid.Find(points[i], hints[i]);
+        found.push_back({distance, nodes_.erase(start, start), point});
+    }
     return found;
 }
 

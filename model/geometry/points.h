@@ -25,6 +25,8 @@ inline DoublePoint ToDouble(IntPoint p)
 }
 // Each coordinate truncated toward zero, clamped to the int32 range; NaN gives 0.
 IntPoint ToInt(DoublePoint p);
+// The straight distance between the points.
+double Distance(IntPoint a, IntPoint b);
 
 // A flattened polyline.
 class CPointArray {

@@ -93,6 +93,12 @@ double StepAngle(DoublePoint from, DoublePoint to)
 
 } // namespace
 
+double Distance(IntPoint a, IntPoint b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 IntPoint ToInt(DoublePoint p)
 {
     return {TruncateToInt32(p.x), TruncateToInt32(p.y)};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kvx {
 
@@ -13,6 +14,10 @@ namespace {
 
 // A tween's ends must lie this close to a guide to follow it (twips).
 constexpr double kMostGuideDistance = 20;
+// Ends that lie within that distance of a guide and farther apart than
+// this cannot have the same nearest point on it, which is truncated to
+// integers (less than 1.5 twips off).
+constexpr double kApartEnds = 2 * (kMostGuideDistance + 1.5);
 // Nearer than any point of a guide can be.
 constexpr double kFarAway = 65536;
 // Polyline steps shorter than this have no direction to interpolate along.
@@ -104,6 +109,40 @@ bool FollowsOneGuide(const zelGuideMatch& start, const zelGuideMatch& end)
 {
     return start.guide && start.guide == end.guide && start.distance <= kMostGuideDistance &&
            end.distance <= kMostGuideDistance && !(start.nearest == end.nearest);
+}
+
+std::vector<bool> FollowOneGuide(const zelLayer& layer, std::span<const IntPoint> points,
+                                 std::span<const std::pair<size_t, size_t>> tweens)
+{
+    std::vector<bool> follows(tweens.size(), false);
+    std::vector<bool> near(points.size(), false);
+    if (layer.Guides().size() == 1) near = layer.Guides().front()->FindAlongPath(points, kMostGuideDistance);
+    // The ends of the tweens the walk leaves open, each asked once.
+    std::vector<IntPoint> asked;
+    std::vector<size_t> askedAs(points.size(), SIZE_MAX);
+    const auto ask = [&](size_t end) {
+        if (askedAs[end] == SIZE_MAX) {
+            askedAs[end] = asked.size();
+            asked.push_back(points[end]);
+        }
+        return askedAs[end];
+    };
+    std::vector<std::pair<size_t, size_t>> open(tweens.size(), {SIZE_MAX, SIZE_MAX});
+    for (size_t t = 0; t < tweens.size(); ++t) {
+        const auto [from, to] = tweens[t];
+        // Ends within 20 twips of the one guide, farther apart than twice
+        // that and the truncation of their nearest points, have different
+        // nearest points.
+        if (near[from] && near[to] && Distance(points[from], points[to]) > kApartEnds)
+            follows[t] = true;
+        else
+            open[t] = {ask(from), ask(to)};
+    }
+    if (asked.empty()) return follows;
+    const std::vector<zelGuideMatch> matches = FindNearestGuides(layer, asked);
+    for (size_t t = 0; t < tweens.size(); ++t)
+        if (open[t].first != SIZE_MAX) follows[t] = FollowsOneGuide(matches[open[t].first], matches[open[t].second]);
+    return follows;
 }
 
 bool zelFrameClip::FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelGuideSpan& span) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 // A copy of a guide with anchors where the stretch begins and ends.
@@ -43,6 +44,13 @@ std::vector<zelGuideMatch> FindNearestGuides(const zelLayer& layer, std::span<co
 // Whether a tween between two points can follow a guide: both lie within
 // 20 twips of the same guide, and at two different points of it.
 bool FollowsOneGuide(const zelGuideMatch& start, const zelGuideMatch& end);
+// For each tween, given as the indexes of its two ends among the points,
+// whether it follows one of the layer's guides: FollowsOneGuide of its
+// ends' nearest guides. On a layer of one guide, ends met in the guide's
+// order are mostly found on it by a walk along it; only the other tweens'
+// ends are searched for.
+std::vector<bool> FollowOneGuide(const zelLayer& layer, std::span<const IntPoint> points,
+                                 std::span<const std::pair<size_t, size_t>> tweens);
 
 void ResampleAlongPath(const CEdgeList& guide, CEdgeList::ConstNode from, CEdgeList::ConstNode to, int32_t ease,
                        size_t count, bool backwards, std::vector<float>& xs, std::vector<float>& ys);

@@ -83,12 +83,6 @@ void SnapOntoGuide(const std::vector<zelFrameClip*>& keyFrames, CEdgeList& guide
     }
 }
 
-double Distance(IntPoint a, IntPoint b)
-{
-    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 std::vector<IntPoint> Translations(const zelCharacterKey& key)
 {
     std::vector<IntPoint> points(key.GetCount());

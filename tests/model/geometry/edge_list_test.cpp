@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -152,6 +153,52 @@ TEST(EdgeList, FindNearestPointsFindWhatOneSearchEachFinds)
             EXPECT_EQ(found[i].point, nearest) << i;
         }
     }
+}
+
+// The walk finds a motion's positions on the path fitted through them, in
+// their order; it never says a point is near that is not, whatever order
+// or place the points come in.
+TEST(EdgeList, FindAlongPathFindsOnlyPointsThePathPassesNear)
+{
+    struct Case {
+        const char* name;
+        int32_t stepX, stepY;
+    };
+    const Case cases[] = {
+        {"a wrapping motion: long jumps across it", 700, 300},
+        {"a motion that retraces its path", 1000, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<IntPoint> motion;
+        for (int i = 0; i < 600; ++i) motion.push_back({c.stepX * i % 11000, c.stepY * i % 8000});
+        CEdgeList path;
+        CEdgeList::FitPoints(motion, path, 6400);
+        const std::vector<CEdgeList::Nearest> nearest = path.FindNearestPoints(motion);
+        std::vector<IntPoint> onPath;
+        for (const CEdgeList::Nearest& n : nearest) onPath.push_back(n.point);
+        std::vector<IntPoint> shuffled = onPath;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+        std::vector<IntPoint> off;
+        for (const IntPoint& p : onPath) off.push_back({p.x + 25, p.y - 30});
+        for (const double distance : {0.0, 20.0, 80.0}) {
+            for (const std::vector<IntPoint>* points : {&onPath, &shuffled, &off}) {
+                const std::vector<bool> found = path.FindAlongPath(*points, distance);
+                ASSERT_EQ(found.size(), points->size());
+                size_t count = 0;
+                for (size_t i = 0; i < points->size(); ++i) {
+                    CEdgeList::Node start;
+                    IntPoint at;
+                    if (found[i]) EXPECT_LE(path.FindNearestPoint((*points)[i], start, at), distance) << i;
+                    count += found[i];
+                }
+                if (points == &onPath && distance == 20)
+                    EXPECT_GT(count, points->size() * 9 / 10) << "the walk keeps to the motion's positions";
+            }
+        }
+    }
+    CEdgeList empty;
+    EXPECT_EQ(empty.FindAlongPath(std::vector<IntPoint>{{0, 0}}, 100), std::vector<bool>{false});
 }
 
 TEST(EdgeList, SplitSegmentAtAPointOnItMakesTwoSegmentsOfTheSameCurve)

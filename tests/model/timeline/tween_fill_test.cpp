@@ -196,6 +196,49 @@ TEST(TweenFill, OrientedMotionTurnsWithThePath)
     EXPECT_NEAR(fixture.At(4).GetAngleX(), 0, 1e-6) << "the last frame takes the next key frame's angle";
 }
 
+// The tweens of a long motion are checked against its guide by a walk
+// along it; the answer is the one the nearest guides of their ends give,
+// for ends on the path in its order or not, close together or off it, on
+// a layer of one guide or of two.
+TEST(GuidePath, FollowOneGuideAnswersAsTheEndsNearestGuides)
+{
+    std::vector<IntPoint> motion;
+    for (int i = 0; i < 400; ++i) motion.push_back({700 * i % 11000, 300 * i % 8000});
+    auto fitted = std::make_unique<CEdgeList>();
+    CEdgeList::FitPoints(motion, *fitted, 6400);
+    std::vector<IntPoint> points;
+    for (const CEdgeList::Nearest& n : fitted->FindNearestPoints(motion)) points.push_back(n.point);
+    // Ends off the path, and ends on it close together.
+    points.push_back({points[7].x + 15, points[7].y + 15});
+    points.push_back({points[9].x + 40, points[9].y});
+    points.push_back(points[11]);
+    points.push_back(points[11]);
+    std::vector<std::pair<size_t, size_t>> tweens;
+    for (size_t i = 0; i + 1 < motion.size(); ++i) tweens.emplace_back(i, i + 1);
+    const size_t n = motion.size();
+    for (size_t i = 0; i < 4; ++i) tweens.emplace_back(n + i, i * 50);
+    tweens.emplace_back(n + 2, n + 3);
+    tweens.emplace_back(300, 20);
+    ModelRun run;
+    for (const bool twoGuides : {false, true}) {
+        SCOPED_TRACE(twoGuides);
+        zelLayer layer("L");
+        auto copy = std::make_unique<CEdgeList>();
+        CEdgeList::Copy(*copy, *fitted);
+        layer.AddGuide(std::move(copy));
+        if (twoGuides) layer.AddGuide(QuarterGuide());
+        const std::vector<zelGuideMatch> matches = FindNearestGuides(layer, points);
+        const std::vector<bool> follows = FollowOneGuide(layer, points, tweens);
+        ASSERT_EQ(follows.size(), tweens.size());
+        size_t count = 0;
+        for (size_t t = 0; t < tweens.size(); ++t) {
+            EXPECT_EQ(follows[t], FollowsOneGuide(matches[tweens[t].first], matches[tweens[t].second])) << t;
+            count += follows[t];
+        }
+        EXPECT_GT(count, motion.size() / 2);
+    }
+}
+
 TEST(GuidePath, ResamplingHoldsAtTheStartOfAPathWithoutLength)
 {
     CEdgeList guide;
