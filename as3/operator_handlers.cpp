@@ -134,7 +134,10 @@ void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix)
     node->operatorCode = op;
     node->prefix = prefix;
     node->child1 = std::move(x);
-    if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
+    // !(a < b) stays: a >= b is false too when a value is NaN. Only an
+    // equality or a second negation folds away.
+    if (op == OP_NOT && OperatorPrecedence(node->child1->operatorCode) != 6)
+        node = CSWFOperand::Simplify(std::move(node));
     m.PushOperand(std::move(node));
 }
 
