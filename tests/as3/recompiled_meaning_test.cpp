@@ -812,6 +812,33 @@ TEST(As3RecompiledMeaning, ReturnKeptInARegisterInsideATry)
     }
 }
 
+// if (!(a >= b)) as newer compilers write it: a jump past the body when
+// a >= b. With NaN both a >= b and a < b are false, so the condition stays
+// negated; a jump when the comparison fails reads as the comparison.
+TEST(As3RecompiledMeaning, NegatedOrderingInAConditionStaysNegated)
+{
+    const struct {
+        const char* name;
+        uint8_t jump;
+        const char* condition;
+    } cases[] = {
+        {"ifge", 0x18, "if (!(param1 >= param2))"},
+        {"iflt", 0x15, "if (!(param1 < param2))"},
+        {"ifnge", 0x0F, "if (param1 >= param2)"},
+        {"ifne", kIfNe, "if (param1 == param2)"},
+    };
+    for (const auto& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        const auto skip = code.NewLabel();
+        code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(c.jump, skip);
+        code.Op(op::kPushFalse).Op(op::kReturnValue);
+        code.Bind(skip).Op(op::kPushTrue).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8);
+        EXPECT_EQ(Rendered(method), (Lines{c.condition, "{", "return false;", "}// end if", "return true;"})) << c.name;
+    }
+}
+
 // try/finally without a catch as older compilers lay it out: a handler for
 // everything that only throws again covers the try, the finally handler
 // keeps the exception and a selector left on the stack picks, after the

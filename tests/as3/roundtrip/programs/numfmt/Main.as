@@ -14,6 +14,8 @@ package {
                   Number(" 12 "), Number("1,5"));
             var nan:Number = NaN;
             trace(nan == nan, nan != nan, isNaN(nan), nan < 1, !(nan >= 1), Math.max(1, nan), int(nan));
+            trace(Formatter.atLeast(nan, 1), Formatter.atLeast(2, 1), Formatter.atLeast(0, 1), Formatter.steps(nan),
+                  Formatter.steps(2.5), Formatter.clampText(nan), Formatter.clampText(-3));
             var negZero:Number = -0;
             trace(negZero, 1 / negZero, negZero == 0, String(negZero), Math.round(-0.4), 1 / Math.round(-0.4));
             trace(int(2147483648), uint(-1), int(-2.9), uint(4294967296 + 5), int("12.7"), int("abc"));
@@ -60,6 +62,30 @@ class Formatter {
     public static function isoDate(d:Date):String {
         return d.getUTCFullYear() + "-" + pad(d.getUTCMonth() + 1, 2) + "-" + pad(d.getUTCDate(), 2) + "T" +
                pad(d.getUTCHours(), 2) + ":" + pad(d.getUTCMinutes(), 2);
+    }
+
+    public static function atLeast(value:Number, min:Number):Boolean {
+        if (!(value >= min)) {
+            return false;
+        }
+        return true;
+    }
+
+    public static function steps(limit:Number):int {
+        var count:int = 0;
+        for (var x:Number = 0; !(x > limit) && count < 10; x++) {
+            count++;
+        }
+        return count;
+    }
+
+    public static function clampText(value:Number):String {
+        if (value > 0) {
+            return "positive";
+        } else if (!(value <= 0)) {
+            return "unordered";
+        }
+        return "other";
     }
 
     public static function daysBetween(a:Date, b:Date):int {
