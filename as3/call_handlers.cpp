@@ -32,6 +32,44 @@ bool GivesString(std::string_view method)
     return std::find(std::begin(kMethods), std::end(kMethods), method) != std::end(kMethods);
 }
 
+// Array's sort options joined by |: a compiler folds literals joined so,
+// hence the source named the constants. Empty for anything else.
+std::string SortOptionsText(const CSWFOperand& value, bool joined)
+{
+    if (value.operatorCode == OP_BIT_OR && value.child1 && value.child2) {
+        const std::string left = SortOptionsText(*value.child2, true), right = SortOptionsText(*value.child1, true);
+        return left.empty() || right.empty() ? std::string() : left + " | " + right;
+    }
+    static constexpr std::pair<int32_t, std::string_view> kOptions[] = {
+        {1, "CASEINSENSITIVE"}, {2, "DESCENDING"}, {4, "UNIQUESORT"}, {8, "RETURNINDEXEDARRAY"}, {16, "NUMERIC"}};
+    if (!joined || !value.IsPlainValue() || value.valueType != VT_INTEGER) return {};
+    for (const auto& [bit, name] : kOptions)
+        if (value.GetInt() == bit) return "Array." + std::string(name);
+    return {};
+}
+
+// The options of sort(…) and sortOn(…), alone or in an array literal of options.
+void NameSortOptions(AS3MethodContext& m, uint32_t count)
+{
+    const size_t n = std::min<size_t>(count, m.operands.size());
+    for (size_t i = m.operands.size() - n; i < m.operands.size(); ++i) {
+        CSWFOperand& argument = *m.operands[i];
+        if (std::string named = SortOptionsText(argument, false); !named.empty()) {
+            argument.text = std::move(named);
+            continue;
+        }
+        if (argument.arguments.empty() || !argument.text.starts_with("[")) continue;
+        std::string text = "[";
+        for (const auto& element : argument.arguments) {
+            if (text.size() > 1) kvx::AppendCapped(text, ", ");
+            const std::string named = SortOptionsText(*element, false);
+            kvx::AppendCapped(text, named.empty() ? element->text : named);
+        }
+        kvx::AppendCapped(text, "]");
+        argument.text = std::move(text);
+    }
+}
+
 } // namespace
 
 void HandleCall(AS3MethodContext& m)
@@ -109,9 +147,11 @@ std::string BuildArgumentList(AS3MethodContext& m, uint32_t count, bool popOrder
 void BuildPropertyCall(AS3MethodContext& m, uint32_t argumentCount, uint32_t multiname, bool isSuper)
 {
     std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    const AS3Multiname name = m.names.Pool().GetMultiname(multiname);
+    const std::string& method = m.names.Pool().GetString(name.name);
+    if (method == "sort" || method == "sortOn") NameSortOptions(m, argumentCount);
     std::string text = BuildArgumentList(m, argumentCount, false, &arguments);
     As3PropertyParts parts;
-    const AS3Multiname name = m.names.Pool().GetMultiname(multiname);
     if (multiname != 0) text = FormatPropertyName(m, name, true, isSuper, &parts) + text;
     std::unique_ptr<CSWFOperand> call = MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
     call->arguments = std::move(arguments);

@@ -81,7 +81,9 @@ public:
     static std::unique_ptr<CSWFOperand> Negate(std::unique_ptr<CSWFOperand> node);
     // Normalises a condition: no double negation, no negated comparison, a
     // literal on the right of a comparison. May free `node` and return another.
-    static std::unique_ptr<CSWFOperand> Simplify(std::unique_ptr<CSWFOperand> node);
+    // orderingFlips: !(a < b) may read a >= b, true where the byte code
+    // has no other way to write a >= b; with NaN the two differ.
+    static std::unique_ptr<CSWFOperand> Simplify(std::unique_ptr<CSWFOperand> node, bool orderingFlips = true);
     OperatorCode NegatedOperator() const { return GetOperatorInfo(operatorCode).negated; }
     OperatorCode MirroredOperator() const { return GetOperatorInfo(operatorCode).mirrored; }
 

@@ -1,7 +1,7 @@
 // Returns whose value the compiler kept in a register first: inside a catch
 // block (and around an E4X filter) it stores the value, closes the scopes and
 // returns the register. The source had one return of the value. A value
-// read back at once is a local the source declared.
+// read back at once is a local the source declared, except inside a try.
 #include "as3/passes/structuring_passes.h"
 
 #include "as3/opcode_codes.h"
@@ -39,10 +39,14 @@ void FoldKeptReturns(StatementProgram& program, const As3DecodeFacts& facts, As3
         if (exit.code != kOpReturnValue || exit.children.size() != 1 || !exit.children[0]->IsLocalRegister() ||
             exit.children[0]->sourceRegister != index)
             continue;
-        // Read back at once (setlocal, getlocal, returnvalue) it is a local of the source's.
+        // Read back at once (setlocal, getlocal, returnvalue) it is a local of
+        // the source's, but inside a try that is how a return keeps its value.
         const std::vector<As3Instruction>& instructions = facts.body.Instructions();
         const size_t at = facts.body.IndexAt(store.offset);
-        if (at + 2 < instructions.size() && instructions[at].offset == store.offset &&
+        const bool insideTry = std::any_of(facts.handlers.begin(), facts.handlers.end(), [&](const AS3ExceptionInfo& h) {
+            return store.offset >= h.from && store.offset < h.to;
+        });
+        if (!insideTry && at + 2 < instructions.size() && instructions[at].offset == store.offset &&
             facts.body.LocalReadOf(instructions[at + 1]) == index && instructions[at + 2].offset == exit.offset)
             continue;
         // No other path may reach the return with another value.

@@ -30,7 +30,7 @@ bool IsStatementLabel(StatementProgram& program, Pos position)
 Pos MakeConditionalExit(StatementProgram& program, Pos d, StatementKind exitKind, std::string text)
 {
     CSWFStatement& branch = **d;
-    branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+    branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()), false);
     program.MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
     branch.endOffset = branch.offset;
     const Pos after = std::next(d);

@@ -112,6 +112,47 @@ TEST(As3CallHandlers, NumberLiteralReceiversKeepTheirParentheses)
     });
 }
 
+// A compiler folds 16 | 2 written as literals: options of sort and sortOn
+// joined by | were Array's constants.
+TEST(As3CallHandlers, JoinedSortOptionsAreArraysConstants)
+{
+    constexpr uint8_t kBitOr = 0xA9;
+    const auto call = [](const char* method, uint32_t count) {
+        return [method, count](AbcAsm& a, AbcCode& c) { c.Op(op::kCallProperty).U30(a.QName("", method)).U30(count); };
+    };
+    ExpectExpressions({
+        {"sortOn with two options", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1);
+             String("age")(a, c);
+             c.Op(op::kPushByte).U8(16).Op(op::kPushByte).U8(2).Op(kBitOr);
+             call("sortOn", 2)(a, c);
+         }, "param1.sortOn(\"age\", Array.NUMERIC | Array.DESCENDING)"},
+        {"sort with three", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kPushByte).U8(4).Op(kBitOr);
+             c.Op(op::kPushByte).U8(8).Op(kBitOr);
+             call("sort", 1)(a, c);
+         }, "param1.sort(Array.CASEINSENSITIVE | Array.UNIQUESORT | Array.RETURNINDEXEDARRAY)"},
+        {"options per field in an array", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kGetLocal2);
+             c.Op(op::kPushByte).U8(16).Op(op::kPushByte).U8(2).Op(kBitOr).Op(op::kPushByte).U8(1);
+             c.Op(op::kNewArray).U30(2);
+             call("sortOn", 2)(a, c);
+         }, "param1.sortOn(param2, [Array.NUMERIC | Array.DESCENDING, 1])"},
+        {"one option stays a number", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kPushByte).U8(16);
+             call("sort", 1)(a, c);
+         }, "param1.sort(16)"},
+        {"another method's flags", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kPushByte).U8(16).Op(op::kPushByte).U8(2).Op(kBitOr);
+             call("mask", 1)(a, c);
+         }, "param1.mask(16 | 2)"},
+        {"a bit no option has", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kPushByte).U8(16).Op(op::kPushByte).U8(32).Op(kBitOr);
+             call("sort", 1)(a, c);
+         }, "param1.sort(16 | 32)"},
+    });
+}
+
 TEST(As3CallHandlers, PropertyCalledOnTheLocalItIsReadFromIsAMethodCall)
 {
     // o.run() with o kept in a temporary for the receiver: not o.o.run(), and the

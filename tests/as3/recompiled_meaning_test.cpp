@@ -814,6 +814,70 @@ TEST(As3RecompiledMeaning, TryEndingInAThrowKeepsItsCatches)
     }
 }
 
+// A return inside a try: newer compilers store the value in a register and
+// read it back at once for the return. Inside the try that register is the
+// compiler's; outside it, a store read back at once is a local of the source's.
+TEST(As3RecompiledMeaning, ReturnKeptInARegisterInsideATry)
+{
+    const struct {
+        const char* name;
+        bool protectedRange;
+        Lines expected;
+    } cases[] = {
+        {"inside a try", true,
+         {"try", "{", "return param1.f();", "}// end try", "catch (e:Error)", "{", "}// end catch", "return null;"}},
+        {"outside a try", false, {"var _loc_4:* = param1.f();", "return _loc_4;", "return null;"}},
+    };
+    for (const auto& c : cases) {
+        AbcAsm abc;
+        const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+        AbcCode code;
+        const auto end = code.NewLabel();
+        const uint32_t from = code.Position();
+        code.Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "f")).U30(0);
+        code.Op(op::kSetLocal).U30(4).Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+        const uint32_t to = code.Position();
+        std::vector<AbcException> handlers;
+        if (c.protectedRange) {
+            code.Branch(op::kJump, end);
+            handlers.push_back({from, to, code.Position(), error, e});
+            code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5);
+            code.Op(op::kDup).Op(op::kPushScope).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+            code.Op(op::kPopScope).Op(op::kKill).U30(5);
+        }
+        code.Bind(end).Op(op::kPushNull).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers);
+        EXPECT_EQ(Rendered(method), c.expected) << c.name;
+    }
+}
+
+// if (!(a >= b)) as newer compilers write it: a jump past the body when
+// a >= b. With NaN both a >= b and a < b are false, so the condition stays
+// negated; a jump when the comparison fails reads as the comparison.
+TEST(As3RecompiledMeaning, NegatedOrderingInAConditionStaysNegated)
+{
+    const struct {
+        const char* name;
+        uint8_t jump;
+        const char* condition;
+    } cases[] = {
+        {"ifge", 0x18, "if (!(param1 >= param2))"},
+        {"iflt", 0x15, "if (!(param1 < param2))"},
+        {"ifnge", 0x0F, "if (param1 >= param2)"},
+        {"ifne", kIfNe, "if (param1 == param2)"},
+    };
+    for (const auto& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        const auto skip = code.NewLabel();
+        code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(c.jump, skip);
+        code.Op(op::kPushFalse).Op(op::kReturnValue);
+        code.Bind(skip).Op(op::kPushTrue).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8);
+        EXPECT_EQ(Rendered(method), (Lines{c.condition, "{", "return false;", "}// end if", "return true;"})) << c.name;
+    }
+}
+
 // try/finally without a catch as older compilers lay it out: a handler for
 // everything that only throws again covers the try, the finally handler
 // keeps the exception and a selector left on the stack picks, after the

@@ -112,6 +112,8 @@ TEST(Conditions, NegateAndSimplifyTable)
     auto negate = [](OperandPtr n) { return CSWFOperand::Negate(std::move(n)); };
     auto simplify = [](OperandPtr n) { return CSWFOperand::Simplify(std::move(n)); };
     auto negateThenSimplify = [](OperandPtr n) { return CSWFOperand::Simplify(CSWFOperand::Negate(std::move(n))); };
+    // Where a >= b has a byte code of its own, !(a < b) is another test (NaN).
+    auto simplifyKeepingOrder = [](OperandPtr n) { return CSWFOperand::Simplify(std::move(n), false); };
     const ConditionCase cases[] = {
         {"not of equality", [] { return Not(Compare(OP_EQUAL, "a", "b")); }, negate, "a == b", true},
         {"equality", [] { return Compare(OP_EQUAL, "a", "b"); }, negate, "!(a == b)", true},
@@ -123,6 +125,10 @@ TEST(Conditions, NegateAndSimplifyTable)
         {"boolean spelled 1", [] { return Boolean(true, "1"); }, negate, "!1", true},
         {"double negation", [] { return Not(Not(Name("x"))); }, simplify, "x", false},
         {"negated less", [] { return Not(Compare(OP_LESS, "a", "b")); }, simplify, "a >= b", false},
+        {"negated less, order kept", [] { return Not(Compare(OP_LESS, "a", "b")); }, simplifyKeepingOrder, "!(a < b)",
+         true},
+        {"negated equality, order kept", [] { return Not(Compare(OP_EQUAL, "a", "b")); }, simplifyKeepingOrder, "a != b",
+         false},
         {"negated strict equality", [] { return Not(Compare(OP_STRICT_EQUAL, "a", "b")); }, simplify, "a !== b", false},
         {"negated string greater", [] { return Not(Compare(OP_STRING_GREATER, "a", "b")); }, simplify, "a le b", false},
         {"literal against plain", [] { return Compare(OP_LESS, "1", "x"); }, simplify, "1 < x", true},
