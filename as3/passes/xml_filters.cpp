@@ -207,6 +207,8 @@ bool FoldFilters(StatementProgram& program, const As3DecodeFacts& facts, const A
 
         const CSWFOperand& from = *keep.children[1];
         std::string sourceText = ReadThrough(folded, from.text);
+        // A list the code reads again later stays in its local.
+        if (!sourceText.empty() && NamedElsewhere(program, folded.reg, folded.store, source)) sourceText.clear();
         const Pos first = sourceText.empty() ? source : folded.first;
         if (!sourceText.empty()) program.SetKind(folded.store, SK_HIDDEN);
         else sourceText = from.IsExpression() ? "(" + from.text + ")" : from.text;

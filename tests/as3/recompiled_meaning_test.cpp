@@ -400,6 +400,33 @@ TEST(As3RecompiledMeaning, RestParameterCopiedIntoAClosureVariableIsThatVariable
     EXPECT_EQ(AS3Function::ParamNames(&method.writer(), *info), (Lines{"param1", "parts"}));
 }
 
+TEST(As3RecompiledMeaning, ParameterNamesDoNotHideNamesTheBodyLooksUp)
+{
+    struct Case {
+        const char* lookedUp;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"args", {"event", "param2", "args2"}},
+        {"event", {"event2", "param2", "args"}},
+        {"param2", {"event", "param22", "args"}},
+        {"other", {"event", "param2", "args"}},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcMethod signature;
+        signature.paramTypes = {abc.QName("flash.events", "Event"), 0};
+        signature.flags = 0x04;  // a rest parameter
+        AbcCode code;
+        code.Op(op::kGetLex).U30(abc.QName("", c.lookedUp)).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), signature);
+        const AS3MethodInfo* info = method.decompiler().GetContext().GetMethodInfo();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(AS3Function::ParamNames(&method.writer(), *info), c.expected) << c.lookedUp;
+        EXPECT_EQ(Rendered(method), Lines{std::string("return ") + c.lookedUp + ";"}) << c.lookedUp;
+    }
+}
+
 // Older compilers' switch dispatch after the case bodies: the value (kept
 // in register 4) copied into register 5, then each string compared in turn
 // with the case index it picks beside it; a null string is the default's
