@@ -93,6 +93,14 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kReturnVoid);
          },
          {"while ((param3 = param1.next()) != null)", "{", "param2++;", "}// end while", "return;"}},
+        {"a value converted before its dup is the local's: the store is a statement and the test reads the local",
+         [](AbcAsm&, AbcCode& code) {
+             const auto small = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kDup);
+             code.Op(op::kSetLocal3).Op(op::kPushByte).U8(3).Branch(kIfLe, small);
+             code.Op(op::kPushByte).U8(1).Op(op::kReturnValue).Bind(small).Op(op::kPushByte).U8(0).Op(op::kReturnValue);
+         },
+         {"param3 = param1 / param2;", "if (param3 > 3)", "{", "return 1;", "}// end if", "return 0;"}},
         {"a local's type is its coercion's, and a null start says nothing of it",
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
