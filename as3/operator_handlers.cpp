@@ -134,7 +134,7 @@ void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix)
     node->operatorCode = op;
     node->prefix = prefix;
     node->child1 = std::move(x);
-    if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
+    if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node), false);
     m.PushOperand(std::move(node));
 }
 
@@ -156,7 +156,7 @@ void BuildBinary(AS3MethodContext& m, OperatorCode op)
     left->ReleaseTextUnder(op);
     node->child1 = std::move(right);
     node->child2 = std::move(left);
-    if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));
+    if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node), false);
     m.PushOperand(std::move(node));
 }
 

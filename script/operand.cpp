@@ -245,7 +245,7 @@ std::unique_ptr<CSWFOperand> CSWFOperand::Negate(std::unique_ptr<CSWFOperand> no
     return negation;
 }
 
-std::unique_ptr<CSWFOperand> CSWFOperand::Simplify(std::unique_ptr<CSWFOperand> node)
+std::unique_ptr<CSWFOperand> CSWFOperand::Simplify(std::unique_ptr<CSWFOperand> node, bool negatesOrder)
 {
     if (!node) return node;
     if (node->operatorCode == OP_NOT && node->child1) {
@@ -256,10 +256,10 @@ std::unique_ptr<CSWFOperand> CSWFOperand::Simplify(std::unique_ptr<CSWFOperand> 
             innermost->raw = false;
             return innermost;
         }
-        if (IsComparison(inner.operatorCode)) {
+        if (IsComparison(inner.operatorCode) && (negatesOrder || OperatorPrecedence(inner.operatorCode) == 8)) {
             std::unique_ptr<CSWFOperand> comparison = std::move(node->child1);
             comparison->operatorCode = comparison->NegatedOperator();
-            comparison = Simplify(std::move(comparison));
+            comparison = Simplify(std::move(comparison), negatesOrder);
             comparison->RebuildText();
             comparison->raw = false;
             return comparison;

@@ -81,7 +81,9 @@ public:
     static std::unique_ptr<CSWFOperand> Negate(std::unique_ptr<CSWFOperand> node);
     // Normalises a condition: no double negation, no negated comparison, a
     // literal on the right of a comparison. May free `node` and return another.
-    static std::unique_ptr<CSWFOperand> Simplify(std::unique_ptr<CSWFOperand> node);
+    // Without `negatesOrder` a negated <, <=, > or >= stays: !(a < b) holds
+    // for NaN where a >= b does not.
+    static std::unique_ptr<CSWFOperand> Simplify(std::unique_ptr<CSWFOperand> node, bool negatesOrder = true);
     OperatorCode NegatedOperator() const { return GetOperatorInfo(operatorCode).negated; }
     OperatorCode MirroredOperator() const { return GetOperatorInfo(operatorCode).mirrored; }
 

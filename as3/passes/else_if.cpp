@@ -18,7 +18,7 @@ void JoinElseIf(StatementProgram& program)
         if (inner == program.end() || (*inner)->kind != SK_IF || (*inner)->endOffset != elsePart.target) continue;
         program.SetKind(c, SK_HIDDEN);
         CSWFStatement& elseIf = **inner;
-        elseIf.children.front() = CSWFOperand::Simplify(std::move(elseIf.children.front()));
+        elseIf.children.front() = CSWFOperand::Simplify(std::move(elseIf.children.front()), false);
         program.MakeBlock(inner, SK_ELSE_IF,
                           JoinText({Keyword("else"), " ", Keyword("if"), " (", elseIf.children.front()->text, ")"}));
         // The if and the else end at the same place: one end is enough.

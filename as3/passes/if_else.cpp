@@ -25,7 +25,7 @@ void StructureIfElse(StatementProgram& program)
         const uint32_t target = branch.target;
         const Pos after = program.FirstAtOrAfter(b, target);
         if (after == program.end()) continue;
-        branch.children.front() = CSWFOperand::Simplify(CSWFOperand::Negate(std::move(branch.children.front())));
+        branch.children.front() = CSWFOperand::Simplify(CSWFOperand::Negate(std::move(branch.children.front())), false);
         program.MakeBlock(b, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
         branch.endOffset = target;
         const Pos end = program.Insert(after, SK_END_IF, 0, target - 1, Comment("// end if"), target);

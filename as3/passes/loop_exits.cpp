@@ -209,7 +209,7 @@ void StructureLoopExits(StatementProgram& program)
             continue;
         }
         // The branch is taken when its condition holds: if (c) break;
-        branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+        branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()), false);
         program.MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
         branch.endOffset = branch.offset;
         const Pos after = std::next(d);

@@ -28,7 +28,7 @@ void StructureLoops(StatementProgram& program)
         }
         if (o == program.begin() || (*std::prev(o))->code != kOpJump) {
             // No jump to a test first: the body runs once before the test, a do-while.
-            branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+            branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()), false);
             program.MakeBlock(o, SK_DO, Keyword("do"));
             (*o)->endOffset = branch.offset;
             // Where a continue would go is not known.
@@ -47,12 +47,12 @@ void StructureLoops(StatementProgram& program)
         CSWFStatement& entry = **t;
         if (v == g) {
             // Nothing printed between the condition's start and the branch: a while loop.
-            entry.children.push_back(CSWFOperand::Simplify(kvx::CopyOperandWithinBudget(*branch.children.front())));
+            entry.children.push_back(CSWFOperand::Simplify(kvx::CopyOperandWithinBudget(*branch.children.front()), false));
             program.MakeBlock(t, SK_WHILE, JoinText({Keyword("while"), " (", entry.children.front()->text, ")"}));
             program.MakeBlock(g, SK_END_WHILE, Comment("// end while"));
         } else {
             // The condition has statements of its own: they end the body of a do-while.
-            branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+            branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()), false);
             program.MakeBlock(t, SK_DO, Keyword("do"));
             program.MakeBlock(g, SK_END_DO, JoinText({Keyword("while"), " (", branch.children.front()->text, ")"}));
         }

@@ -39,7 +39,9 @@ TEST(As3OperatorHandlers, PrecedenceAndNormalisation)
         {{a, b, c, op::kSubtract, op::kSubtract}, "param1 - (param2 - param3)"},
         {{op::kPushByte, 0, a, op::kSubtract}, "-param1"},
         {{a, op::kPushByte, 0, op::kSubtract}, "param1 - 0"},
-        {{a, b, op::kLessThan, op::kNot}, "param1 >= param2"},
+        // !(a < b) holds where a >= b does not: NaN.
+        {{a, b, op::kLessThan, op::kNot}, "!(param1 < param2)"},
+        {{a, b, op::kEquals, op::kNot}, "param1 != param2"},
         {{a, op::kNot, op::kNot}, "param1"},
         {{a, op::kNot}, "!param1"},
         {{a, b, op::kAdd, op::kNot}, "!(param1 + param2)"},
@@ -59,7 +61,7 @@ TEST(As3OperatorHandlers, PrecedenceAndNormalisation)
         {{op::kPushByte, 1, a, b, op::kAdd, op::kEquals}, "param1 + param2 == 1"},
         {{op::kPushByte, 1, a, b, op::kAdd, op::kLessThan}, "param1 + param2 > 1"},
         // A chain of sums read again by the nodes above it.
-        {{op::kPushByte, 1, a, b, op::kAdd, c, op::kAdd, op::kLessThan, op::kNot}, "param1 + param2 + param3 <= 1"},
+        {{op::kPushByte, 1, a, b, op::kAdd, c, op::kAdd, op::kLessThan, op::kNot}, "!(param1 + param2 + param3 > 1)"},
         {{c, a, b, op::kAdd, a, op::kAdd, op::kSubtract}, "param3 - (param1 + param2 + param1)"},
         {{a, b, op::kAdd, c, op::kAdd, op::kIncrement}, "param1 + param2 + param3 + 1"},
         {{a, b, c, op::kAdd, op::kAdd, a, op::kAdd}, "param1 + (param2 + param3) + param1"},

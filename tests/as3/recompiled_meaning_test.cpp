@@ -24,7 +24,7 @@ using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
 
-constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
+constexpr uint8_t kConvertD = 0x75, kIfNgt = 0x0E, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
                   kIncLocalI = 0xC2,
                   kIfNe = 0x14, kCheckFilter = 0x78, kIfGt = 0x17;
 
@@ -97,10 +97,17 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
          [](AbcAsm&, AbcCode& code) {
              const auto small = code.NewLabel();
              code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kDup);
-             code.Op(op::kSetLocal3).Op(op::kPushByte).U8(3).Branch(kIfLe, small);
+             code.Op(op::kSetLocal3).Op(op::kPushByte).U8(3).Branch(kIfNgt, small);
              code.Op(op::kPushByte).U8(1).Op(op::kReturnValue).Bind(small).Op(op::kPushByte).U8(0).Op(op::kReturnValue);
          },
          {"param3 = param1 / param2;", "if (param3 > 3)", "{", "return 1;", "}// end if", "return 0;"}},
+        {"a body skipped when a <= b runs on !(a <= b), which NaN passes and a > b does not",
+         [](AbcAsm&, AbcCode& code) {
+             const auto skip = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(kIfLe, skip);
+             code.Op(op::kPushByte).U8(1).Op(op::kReturnValue).Bind(skip).Op(op::kPushByte).U8(0).Op(op::kReturnValue);
+         },
+         {"if (!(param1 <= param2))", "{", "return 1;", "}// end if", "return 0;"}},
         {"a local's type is its coercion's, and a null start says nothing of it",
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
