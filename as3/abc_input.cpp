@@ -75,7 +75,7 @@ std::string AS3AbcInput::ReadString()
     const uint32_t length = ReadU30();
     const size_t take = std::min<size_t>(length, Remaining());
     const auto begin = bytes_.begin() + std::ptrdiff_t(position_);
-    std::string text(begin, std::find(begin, begin + std::ptrdiff_t(take), 0));
+    std::string text(begin, begin + std::ptrdiff_t(take));
     if (take < length) Need(length);
     else position_ += take;
     return text;

@@ -23,8 +23,8 @@ public:
     // u30, u32 and s32 field (a negative s32 comes from its five-byte form).
     uint32_t ReadU30();
     double ReadDouble();
-    // A u30 length and that many bytes; the text ends at the first zero byte
-    // but the read position moves past all of them.
+    // A u30 length and that many bytes, zero bytes too: a string constant
+    // may hold them ("\0" in the source).
     std::string ReadString();
     std::vector<uint32_t> ReadU30List(uint32_t count);
     std::vector<uint8_t> ReadBytes(uint32_t count);

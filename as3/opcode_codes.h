@@ -44,6 +44,7 @@ inline constexpr uint8_t kOpNewFunction = 0x40;
 inline constexpr uint8_t kOpCall = 0x41;
 inline constexpr uint8_t kOpFindPropStrict = 0x5D;
 inline constexpr uint8_t kOpFindProperty = 0x5E;
+inline constexpr uint8_t kOpGetLex = 0x60;
 inline constexpr uint8_t kOpSetProperty = 0x61;
 inline constexpr uint8_t kOpGetLocal = 0x62;
 inline constexpr uint8_t kOpSetLocal = 0x63;

@@ -1,11 +1,38 @@
 #include "as3/function_signature.h"
 
 #include "as3/abc_file.h"
+#include "as3/decoded_body.h"
 #include "as3/entry_stores.h"
+#include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "as3/source_writer.h"
 
+#include <algorithm>
+#include <set>
+
 namespace kvx {
+
+namespace {
+
+// The names the method's code looks up through its scope chain: a closure
+// reading its parent's variables by name. A parameter named the same would
+// hide them.
+std::set<std::string> NamesLookedUp(const AS3MethodInfo& method)
+{
+    std::set<std::string> names;
+    if (method.bodies.empty() || !method.owner) return names;
+    const AS3ConstantPool& pool = method.owner->GetConstantPool();
+    const As3DecodedBody body(method.bodies.front()->code);
+    for (const As3Instruction& instruction : body.Instructions()) {
+        const uint8_t opcode = instruction.opcode;
+        if ((opcode == kOpGetLex || opcode == kOpFindPropStrict || opcode == kOpFindProperty) &&
+            instruction.operandCount == 1)
+            names.insert(pool.GetMultinameName(body.OperandsOf(instruction)[0].value));
+    }
+    return names;
+}
+
+} // namespace
 
 std::string AS3Function::ParamName(AS3SourceWriter* writer, const AS3MethodInfo& method, size_t i)
 {
@@ -30,7 +57,16 @@ std::vector<std::string> AS3Function::ParamNames(AS3SourceWriter* writer, const 
     // A parameter the method copies into a closure's variable first (the
     // rest parameter too) is that variable: it takes the variable's name and
     // the copy is not shown.
-    for (const auto& [index, slot] : kvx::ReadEntryStores(method).capturedParameters)
+    const std::map<uint32_t, size_t> captured = kvx::ReadEntryStores(method).capturedParameters;
+    const std::set<std::string> lookedUp = NamesLookedUp(method);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (captured.count(uint32_t(i + 1)) || !lookedUp.count(names[i])) continue;
+        std::string free = names[i];
+        for (int n = 2; lookedUp.count(free) || std::count(names.begin(), names.end(), free); ++n)
+            free = names[i] + std::to_string(n);
+        names[i] = free;
+    }
+    for (const auto& [index, slot] : captured)
         names[index - 1] = CCodeFormatter::GetInstance()->EscapeHtml(
             method.owner->GetConstantPool().GetMultinameName(method.bodies.front()->traits[slot].name));
     return names;

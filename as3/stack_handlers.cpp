@@ -173,6 +173,16 @@ bool StoredValueIsDuplicated(const AS3MethodContext& m, const CSWFOperand& value
     return false;
 }
 
+// The store's value was converted before its dup: the kept copy is the
+// local's own value, as compilers leave "x = v; use(x)" (setlocal, getlocal
+// made dup, setlocal). As x = v used as a value it would be v unconverted.
+bool KeptCopyIsConverted(const AS3MethodContext& m)
+{
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.instructionOffset);
+    return at >= 2 && instructions[at - 1].opcode == kOpDup && IsConversion(instructions[at - 2].opcode);
+}
+
 // After a store: the value kept by its dup is stored next (a chained store).
 bool StoredValueIsStored(const AS3MethodContext& m)
 {
@@ -483,8 +493,9 @@ void StoreLocal(AS3MethodContext& m, uint32_t stored)
             ReadCopiesFromRegister(m, *reg, *value);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && (StoredValueIsTested(m) || StoredValueIsStored(m) ||
-                              (!IsScopeHolder(*value) && StoredValueFollowsOperands(m)))) {
+    } else if (duplicated && !(KeptCopyIsConverted(m) && !StoredValueFollowsOperands(m)) &&
+               (StoredValueIsTested(m) || StoredValueIsStored(m) ||
+                (!IsScopeHolder(*value) && StoredValueFollowsOperands(m)))) {
         // The store is part of the condition: as a statement it would run
         // in the loop's body, not each time the condition is. Or it is the
         // value of a chained store (o.y = x = v), or of an argument: f(a[i], i += 2).

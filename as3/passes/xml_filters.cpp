@@ -89,6 +89,20 @@ bool NamedElsewhere(StatementProgram& program, const std::string& reg, Pos excep
     return false;
 }
 
+// Whether a shown statement after `from`, other than `except`, reads the
+// register before a store gives it another value.
+bool ReadAgain(StatementProgram& program, const std::string& reg, Pos from, Pos except)
+{
+    for (Pos it = std::next(from); it != program.end(); ++it) {
+        if (it == except || (*it)->kind == SK_HIDDEN) continue;
+        const CSWFStatement& statement = **it;
+        if (StoresLocal(statement) && statement.children[0]->text == reg)
+            return FindRegister(statement.children[1]->text, reg) != std::string::npos;
+        if (FindRegister(statement.text, reg) != std::string::npos) return true;
+    }
+    return false;
+}
+
 // A for each's index starts at 0 before its object is worked out: with the
 // filter in the loop's head the store has nothing left to do.
 void HideLoopIndex(StatementProgram& program, Pos first)
@@ -207,6 +221,8 @@ bool FoldFilters(StatementProgram& program, const As3DecodeFacts& facts, const A
 
         const CSWFOperand& from = *keep.children[1];
         std::string sourceText = ReadThrough(folded, from.text);
+        // A list the code reads again later stays in its local.
+        if (!sourceText.empty() && ReadAgain(program, folded.reg, folded.store, source)) sourceText.clear();
         const Pos first = sourceText.empty() ? source : folded.first;
         if (!sourceText.empty()) program.SetKind(folded.store, SK_HIDDEN);
         else sourceText = from.IsExpression() ? "(" + from.text + ")" : from.text;

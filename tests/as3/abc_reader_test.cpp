@@ -258,14 +258,14 @@ TEST(AbcReader, SlotWithoutValueHasNoValueKindByte)
     EXPECT_EQ(traits[1].metadata, std::vector<uint32_t>{0});
 }
 
-TEST(AbcReader, StringIsCutAtZeroButReadPastItsFullLength)
+TEST(AbcReader, StringKeepsItsZeroBytesAndIsReadToItsFullLength)
 {
     AbcAsm abc;
     abc.String(std::string("ab\0cd", 5));
     abc.String("next");
     const auto file = Read(abc.Build());
     ExpectWhole(*file);
-    EXPECT_EQ(file->GetConstantPool().GetString(1), "ab");
+    EXPECT_EQ(file->GetConstantPool().GetString(1), std::string("ab\0cd", 5));
     EXPECT_EQ(file->GetConstantPool().GetString(2), "next");
 }
 

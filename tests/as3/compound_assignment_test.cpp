@@ -116,7 +116,7 @@ TEST(As3CompoundAssignment, ElementsThroughAKeyRegister)
              code.Op(op::kSetProperty).U30(element);
              code.Bind(test).Op(op::kHasNext2).U30(5).U30(6).Branch(op::kIfTrue, body);
          },
-         {"for (var _loc_4:* in param1)", "{", "totals[_loc_4] *= 2;", "}// end of for ... in"}},
+         {"for (param2 in param1)", "{", "totals[param2] *= 2;", "}// end of for ... in"}},
     };
     for (const Case& c : cases) Check(c);
 }

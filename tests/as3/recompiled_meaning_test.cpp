@@ -24,7 +24,7 @@ using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
 
-constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
+constexpr uint8_t kConvertD = 0x75, kIfNgt = 0x0E, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
                   kIncLocalI = 0xC2,
                   kIfNe = 0x14, kCheckFilter = 0x78, kIfGt = 0x17;
 
@@ -93,6 +93,21 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kReturnVoid);
          },
          {"while ((param3 = param1.next()) != null)", "{", "param2++;", "}// end while", "return;"}},
+        {"a value converted before its dup is the local's: the store is a statement and the test reads the local",
+         [](AbcAsm&, AbcCode& code) {
+             const auto small = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kDup);
+             code.Op(op::kSetLocal3).Op(op::kPushByte).U8(3).Branch(kIfNgt, small);
+             code.Op(op::kPushByte).U8(1).Op(op::kReturnValue).Bind(small).Op(op::kPushByte).U8(0).Op(op::kReturnValue);
+         },
+         {"param3 = param1 / param2;", "if (param3 > 3)", "{", "return 1;", "}// end if", "return 0;"}},
+        {"a body skipped when a <= b runs on !(a <= b), which NaN passes and a > b does not",
+         [](AbcAsm&, AbcCode& code) {
+             const auto skip = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(kIfLe, skip);
+             code.Op(op::kPushByte).U8(1).Op(op::kReturnValue).Bind(skip).Op(op::kPushByte).U8(0).Op(op::kReturnValue);
+         },
+         {"if (!(param1 <= param2))", "{", "return 1;", "}// end if", "return 0;"}},
         {"a local's type is its coercion's, and a null start says nothing of it",
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
@@ -437,6 +452,33 @@ TEST(As3RecompiledMeaning, RestParameterCopiedIntoAClosureVariableIsThatVariable
     const AS3MethodInfo* info = method.decompiler().GetContext().GetMethodInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(AS3Function::ParamNames(&method.writer(), *info), (Lines{"param1", "parts"}));
+}
+
+TEST(As3RecompiledMeaning, ParameterNamesDoNotHideNamesTheBodyLooksUp)
+{
+    struct Case {
+        const char* lookedUp;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"args", {"event", "param2", "args2"}},
+        {"event", {"event2", "param2", "args"}},
+        {"param2", {"event", "param22", "args"}},
+        {"other", {"event", "param2", "args"}},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcMethod signature;
+        signature.paramTypes = {abc.QName("flash.events", "Event"), 0};
+        signature.flags = 0x04;  // a rest parameter
+        AbcCode code;
+        code.Op(op::kGetLex).U30(abc.QName("", c.lookedUp)).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), signature);
+        const AS3MethodInfo* info = method.decompiler().GetContext().GetMethodInfo();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(AS3Function::ParamNames(&method.writer(), *info), c.expected) << c.lookedUp;
+        EXPECT_EQ(Rendered(method), Lines{std::string("return ") + c.lookedUp + ";"}) << c.lookedUp;
+    }
 }
 
 // Older compilers' switch dispatch after the case bodies: the value (kept

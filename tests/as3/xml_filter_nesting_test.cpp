@@ -105,6 +105,41 @@ TEST(As3XmlFilterNesting, InnerFiltersFoldIntoTheOuterCondition)
     }
 }
 
+TEST(As3XmlFilterNesting, AFilteredListStaysInItsLocalOnlyWhenReadAgain)
+{
+    struct Case {
+        bool readAgain;  // else the local is given another value before any read
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true,
+         {"var _loc_12:* = param1.item.(@score > param2);", "return _loc_12.length() + _loc_12.(@score > param2);"}},
+        {false, {"var _loc_12:* = param1.item.(@score > param2).(@score > param2);", "_loc_12.normalize();", "return;"}},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        const uint32_t item = abc.QName("", "item");
+        const uint32_t score = abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("score")});
+        const auto scoreAbove = [&](AbcCode::Label skip) {
+            code.Op(op::kGetLex).U30(score).Op(op::kGetLocal2).Branch(kIfNgt, skip);
+        };
+        EmitFilter(abc, code, {4, 5, 6, 7}, [&] { code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(item); }, scoreAbove);
+        code.Op(op::kGetLocal).U30(6).Op(op::kSetLocal).U30(12);
+        if (c.readAgain) code.Op(op::kGetLocal).U30(12).Op(op::kCallProperty).U30(abc.QName("", "length")).U30(0);
+        EmitFilter(abc, code, {8, 9, 10, 11}, [&] { code.Op(op::kGetLocal).U30(12); }, scoreAbove);
+        if (c.readAgain) {
+            code.Op(op::kGetLocal).U30(10).Op(op::kAdd).Op(op::kReturnValue);
+        } else {
+            code.Op(op::kGetLocal).U30(10).Op(op::kSetLocal).U30(12);
+            code.Op(op::kGetLocal).U30(12).Op(op::kCallPropVoid).U30(abc.QName("", "normalize")).U30(0);
+            code.Op(op::kReturnVoid);
+        }
+        test::DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 16);
+        EXPECT_EQ(test::Rendered(method), c.expected) << c.readAgain;
+    }
+}
+
 } // namespace filter_nesting
 
 } // namespace kvx
