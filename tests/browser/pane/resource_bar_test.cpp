@@ -221,7 +221,9 @@ void ExpectViewFollowsModel(const kvx::CResourceTree& tree, CResourceTreeView& v
         EXPECT_EQ(kvx::FromWx(view.GetItemText(viewItem)), tree.GetItemText(item));
         EXPECT_EQ(view.ModelItem(viewItem), item);
         EXPECT_EQ(view.ItemHasChildren(viewItem), tree.HasChildren(item));
-        if (tree.HasChildren(item)) EXPECT_TRUE(view.ViewItem(tree.GetChildren(item).back()).IsOk());
+        if (tree.HasChildren(item)) {
+            EXPECT_TRUE(view.ViewItem(tree.GetChildren(item).back()).IsOk());
+        }
         EXPECT_EQ(view.GetChildrenCount(viewItem, false), tree.GetChildren(item).size());
         ++shown;
         const auto& children = tree.GetChildren(item);
