@@ -23,7 +23,12 @@ std::atomic<size_t> g_heapPeak{0};
 
 } // namespace
 
-// Kept out of line so the compiler never pairs an inlined malloc/free with new/delete.
+} // namespace kvx
+
+using namespace kvx;
+
+// The global allocation functions count the heap; kept out of line so the
+// compiler never pairs an inlined malloc/free with new/delete.
 [[gnu::noinline]] void* operator new(size_t size)
 {
     void* p = std::malloc(size ? size : 1);
@@ -41,10 +46,6 @@ std::atomic<size_t> g_heapPeak{0};
     g_heapNow -= malloc_usable_size(p);
     std::free(p);
 }
-
-} // namespace kvx
-
-using namespace kvx;
 
 void operator delete(void* p, size_t) noexcept
 {

@@ -62,7 +62,9 @@ TEST(KorvexCliReplaceWhole, GroupedSvgReplacesTheShapeAsRsvgDrawsIt)
         const auto r = Cli({"replace", (dir / "in.swf").string(), "--id", std::to_string(id), "--shape",
                             (dir / drawing).string(), (dir / "out.swf").string()});
         ASSERT_EQ(r.exitCode, 0) << drawing << ": " << r.err;
-        if (std::string(drawing) == "drawing.svg") EXPECT_NE(r.err.find("left out: title"), std::string::npos) << r.err;
+        if (std::string(drawing) == "drawing.svg") {
+            EXPECT_NE(r.err.find("left out: title"), std::string::npos) << r.err;
+        }
         const auto render = Cli({"render", (dir / "out.swf").string(), "--frame", "1", (dir / "stage.png").string()});
         ASSERT_EQ(render.exitCode, 0) << render.err;
         const auto crop = test::RunCommand(test::InstalledProgram("convert").string(),
