@@ -403,7 +403,7 @@ TEST(As3RecompiledMeaning, LabelledBlocks)
              code.Op(op::kReturnVoid);
          },
          {"while (param1 < 10)", "{", "label1:", "{", "if (param1 == 3)", "{", "continue;", "}// end if",
-          "if (param2 >= 5)", "{", "param2++;", "break label1;", "}// end if", "param3++;", "}// end block",
+          "if (!(param2 < 5))", "{", "param2++;", "break label1;", "}// end if", "param3++;", "}// end block",
           "param1++;", "}// end while", "return;"}},
     };
     for (const Case& c : cases) Check(c);
