@@ -147,20 +147,4 @@ std::vector<bool> As3DecodedBody::BranchTargets(std::span<const AS3ExceptionInfo
     return targets;
 }
 
-int64_t As3DecodedBody::LocalReadOf(const As3Instruction& instruction) const
-{
-    if (instruction.opcode >= kOpGetLocal0 && instruction.opcode < kOpGetLocal0 + 4)
-        return instruction.opcode - kOpGetLocal0;
-    if (instruction.opcode != kOpGetLocal || instruction.operandCount == 0) return -1;
-    return OperandsOf(instruction)[0].value;
-}
-
-int64_t As3DecodedBody::LocalStoreOf(const As3Instruction& instruction) const
-{
-    if (instruction.opcode >= kOpSetLocal0 && instruction.opcode <= kOpSetLocal3)
-        return instruction.opcode - kOpSetLocal0;
-    if (instruction.opcode != kOpSetLocal || instruction.operandCount == 0) return -1;
-    return OperandsOf(instruction)[0].value;
-}
-
 } // namespace kvx

@@ -50,9 +50,21 @@ public:
     // The place in Instructions() of the first instruction at or after the offset.
     size_t IndexAt(uint64_t offset) const;
     // The register a getlocal (or getlocal_N) reads; -1 for other instructions.
-    int64_t LocalReadOf(const As3Instruction& instruction) const;
+    int64_t LocalReadOf(const As3Instruction& instruction) const
+    {
+        if (instruction.opcode >= kOpGetLocal0 && instruction.opcode < kOpGetLocal0 + 4)
+            return instruction.opcode - kOpGetLocal0;
+        if (instruction.opcode != kOpGetLocal || instruction.operandCount == 0) return -1;
+        return operands_[instruction.firstOperand].value;
+    }
     // The register a setlocal (or setlocal_N) writes; -1 for other instructions.
-    int64_t LocalStoreOf(const As3Instruction& instruction) const;
+    int64_t LocalStoreOf(const As3Instruction& instruction) const
+    {
+        if (instruction.opcode >= kOpSetLocal0 && instruction.opcode <= kOpSetLocal3)
+            return instruction.opcode - kOpSetLocal0;
+        if (instruction.opcode != kOpSetLocal || instruction.operandCount == 0) return -1;
+        return operands_[instruction.firstOperand].value;
+    }
     // The operands of a lookupswitch instruction.
     As3LookupSwitch SwitchOf(const As3Instruction& instruction) const;
     // The operands of the lookupswitch that starts at the offset; none (not

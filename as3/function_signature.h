@@ -9,6 +9,7 @@
 namespace kvx {
 
 class AS3SourceWriter;
+class As3DecodedBody;
 struct AS3MethodInfo;
 
 struct AS3Function {
@@ -26,7 +27,9 @@ struct AS3Function {
     // Every parameter's name, then "args" with NEED_REST, or else
     // "arguments" with NEED_ARGUMENTS (a parameter copied into a closure
     // variable at the start, the rest one too, takes the variable's name).
-    static std::vector<std::string> ParamNames(AS3SourceWriter* writer, const AS3MethodInfo& method);
+    // decoded: the method's body decoded already, else null.
+    static std::vector<std::string> ParamNames(AS3SourceWriter* writer, const AS3MethodInfo& method,
+                                               const As3DecodedBody* decoded = nullptr);
 };
 
 } // namespace kvx

@@ -56,7 +56,10 @@ void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3Me
         const std::string className = classSource->GetName();
         if (!className.empty()) registerZeroName_ = CCodeFormatter::GetInstance()->EscapeHtml(className);
     }
-    paramNames_ = method ? AS3Function::ParamNames(writer_, *method) : std::vector<std::string>();
+    // The names look through the body, decoded here already.
+    const bool ownCode = body && body->code == code;
+    paramNames_ = method ? AS3Function::ParamNames(writer_, *method, ownCode ? &this->body : nullptr)
+                         : std::vector<std::string>();
 }
 
 bool AS3MethodContext::IsThis(const CSWFOperand& value) const

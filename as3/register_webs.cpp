@@ -9,9 +9,9 @@ namespace kvx {
 
 namespace {
 
-// More instructions than this walked over all stores: no webs, every
-// register keeps one name.
-constexpr size_t kWebWalkLimit = size_t(1) << 20;
+// Bodies whose instructions times their try blocks pass this get no webs:
+// every register keeps one name.
+constexpr size_t kWebWorkLimit = size_t(1) << 20;
 
 enum : uint8_t { kRead = 1, kWrite = 2, kKill = 4 };
 
@@ -58,25 +58,290 @@ private:
     std::vector<size_t> parent_;
 };
 
-// Where control goes after each instruction.
-std::vector<std::vector<uint32_t>> InstructionSuccessors(const As3DecodedBody& body, std::span<const AS3ExceptionInfo> handlers)
+// Straight runs of instructions: control enters only at the first and leaves
+// only after the last (or into a handler), and the same try blocks cover all
+// of them.
+struct CodeBlocks {
+    // By instruction: its block.
+    std::vector<uint32_t> blockOf;
+    // By block: its first instruction; one more entry for the code's end.
+    std::vector<uint32_t> starts;
+    // By block, as ranges of one list each: the blocks control goes to after
+    // its last instruction, and the handlers of its try blocks.
+    std::vector<uint32_t> successorStart, successors;
+    std::vector<uint32_t> handlerStart, handlers;
+
+    size_t Count() const { return starts.size() - 1; }
+    static std::span<const uint32_t> Range(const std::vector<uint32_t>& start, const std::vector<uint32_t>& list,
+                                           uint32_t block)
+    {
+        return std::span(list).subspan(start[block], start[block + 1] - start[block]);
+    }
+    std::span<const uint32_t> Successors(uint32_t block) const { return Range(successorStart, successors, block); }
+    std::span<const uint32_t> Handlers(uint32_t block) const { return Range(handlerStart, handlers, block); }
+};
+
+CodeBlocks SplitBlocks(const As3DecodedBody& body, std::span<const AS3ExceptionInfo> tries)
 {
     const std::vector<As3Instruction>& instructions = body.Instructions();
-    std::vector<std::vector<uint32_t>> next(instructions.size());
-    const auto follow = [&](std::vector<uint32_t>& into, int64_t target) {
-        if (target < 0 || target >= int64_t(body.CodeSize())) return;
+    const size_t count = instructions.size();
+    const auto indexOf = [&](int64_t target) -> int64_t {
+        if (target < 0 || target >= int64_t(body.CodeSize())) return -1;
         const size_t index = body.IndexAt(uint64_t(target));
-        if (index < instructions.size()) into.push_back(uint32_t(index));
+        return index < count ? int64_t(index) : -1;
     };
-    for (size_t i = 0; i < instructions.size(); ++i) {
-        const As3Instruction& instruction = instructions[i];
-        if (!EndsStraightLine(instruction.opcode) && i + 1 < instructions.size()) next[i].push_back(uint32_t(i + 1));
-        body.VisitTargets(instruction, [&](int64_t target) { follow(next[i], target); });
-        for (const AS3ExceptionInfo& handler : handlers)
-            if (instruction.offset >= handler.from && instruction.offset < handler.to) follow(next[i], handler.target);
+    std::vector<bool> leader(count + 1, false);
+    leader[0] = true;
+    for (size_t i = 0; i < count; ++i) {
+        bool leaves = EndsStraightLine(instructions[i].opcode);
+        body.VisitTargets(instructions[i], [&](int64_t target) {
+            leaves = true;
+            if (const int64_t at = indexOf(target); at >= 0) leader[size_t(at)] = true;
+        });
+        if (leaves) leader[i + 1] = true;
     }
-    return next;
+    for (const AS3ExceptionInfo& handler : tries) {
+        if (const int64_t at = indexOf(handler.target); at >= 0) leader[size_t(at)] = true;
+        leader[body.IndexAt(handler.from)] = true;
+        leader[body.IndexAt(handler.to)] = true;
+    }
+    CodeBlocks blocks;
+    blocks.blockOf.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (leader[i]) blocks.starts.push_back(uint32_t(i));
+        blocks.blockOf[i] = uint32_t(blocks.starts.size() - 1);
+    }
+    blocks.starts.push_back(uint32_t(count));
+    const auto blockAt = [&](int64_t target) { return blocks.blockOf[size_t(target)]; };
+    for (size_t b = 0; b < blocks.Count(); ++b) {
+        blocks.successorStart.push_back(uint32_t(blocks.successors.size()));
+        blocks.handlerStart.push_back(uint32_t(blocks.handlers.size()));
+        const uint32_t last = blocks.starts[b + 1] - 1;
+        const As3Instruction& instruction = instructions[last];
+        if (!EndsStraightLine(instruction.opcode) && last + 1 < count) blocks.successors.push_back(uint32_t(b + 1));
+        body.VisitTargets(instruction, [&](int64_t target) {
+            if (const int64_t at = indexOf(target); at >= 0) blocks.successors.push_back(blockAt(at));
+        });
+        for (const AS3ExceptionInfo& handler : tries)
+            if (instruction.offset >= handler.from && instruction.offset < handler.to)
+                if (const int64_t at = indexOf(handler.target); at >= 0) blocks.handlers.push_back(blockAt(at));
+    }
+    blocks.successorStart.push_back(uint32_t(blocks.successors.size()));
+    blocks.handlerStart.push_back(uint32_t(blocks.handlers.size()));
+    return blocks;
 }
+
+// The accesses of the registers from firstLocal on that are stored more than
+// once (only they can hold two variables), each register's in code order.
+std::vector<std::span<const RegisterAccess>> AccessesByRegister(const As3DecodedBody& body, uint32_t firstLocal,
+                                                                 std::vector<RegisterAccess>& accesses)
+{
+    for (uint32_t at = 0; at < body.Instructions().size(); ++at) RegisterAccessesOf(body, at, accesses);
+    std::erase_if(accesses, [&](const RegisterAccess& a) { return a.reg < firstLocal; });
+    std::stable_sort(accesses.begin(), accesses.end(),
+                     [](const RegisterAccess& a, const RegisterAccess& b) { return a.reg < b.reg; });
+    std::vector<std::span<const RegisterAccess>> byRegister;
+    for (size_t from = 0, to = 0; from < accesses.size(); from = to) {
+        size_t stores = 0;
+        for (; to < accesses.size() && accesses[to].reg == accesses[from].reg; ++to) stores += accesses[to].kind == kWrite;
+        if (stores >= 2) byRegister.emplace_back(accesses.data() + from, to - from);
+    }
+    return byRegister;
+}
+
+// Which stores reach the start of each block, for all registers at once.
+// Each register's nodes are numbered together: its start value (undefined at
+// the method's start), then its accesses; a bit per node.
+class ReachingStores {
+public:
+    ReachingStores(const CodeBlocks& blocks, std::span<const std::span<const RegisterAccess>> byRegister)
+        : blocks_(blocks), byRegister_(byRegister)
+    {
+        for (const std::span<const RegisterAccess> accesses : byRegister) {
+            base_.push_back(nodes_);
+            nodes_ += 1 + accesses.size();
+        }
+        words_ = (nodes_ + 63) / 64;
+    }
+
+    size_t Nodes() const { return nodes_; }
+    size_t Base(size_t reg) const { return base_[reg]; }
+    // Blocks times words past this take no webs.
+    bool Fits(size_t limit) const { return words_ * blocks_.Count() <= limit; }
+
+    // Joins each store (and each start value) with the reads and kills it
+    // reaches before the next write.
+    void Join(UnionFind& webs)
+    {
+        Summarise();
+        Flow();
+        std::vector<int64_t> current(byRegister_.size());
+        std::vector<uint32_t> seenIn(byRegister_.size(), UINT32_MAX);
+        for (const BlockAccess& access : inBlock_) {
+            const RegisterAccess& a = byRegister_[access.reg][access.index];
+            const size_t node = Base(access.reg) + 1 + access.index;
+            int64_t& value = current[access.reg];
+            // kEntering: the value that entered the block.
+            if (seenIn[access.reg] != access.block) {
+                seenIn[access.reg] = access.block;
+                value = kEntering;
+            }
+            if (a.kind & (kRead | kKill)) {
+                if (value == kEntering) {
+                    ForEachBit(In(access.block), Base(access.reg), Base(access.reg) + 1 + byRegister_[access.reg].size(),
+                               [&](size_t reaching) { webs.Join(reaching, node); });
+                } else if (value >= 0) {
+                    webs.Join(size_t(value), node);
+                }
+            }
+            if (a.kind & kWrite) value = int64_t(node);
+            else if (a.kind & kKill) value = kNone;
+        }
+    }
+
+private:
+    static constexpr int64_t kEntering = -1, kNone = -2;
+
+    struct BlockAccess {
+        uint32_t block, reg, index;
+    };
+
+    std::span<const uint64_t> In(uint32_t block) const
+    {
+        return std::span(in_).subspan(size_t(block) * words_, words_);
+    }
+
+    template <class Visit>
+    static void ForEachBit(std::span<const uint64_t> bits, size_t from, size_t to, Visit&& visit)
+    {
+        for (size_t bit = from; bit < to; ++bit)
+            if (bits[bit / 64] >> (bit % 64) & 1) visit(bit);
+    }
+
+    // Per block, as ranges of lists: the registers whose entering value ends
+    // in it and the stores that leave it, towards its successors and towards
+    // its handlers.
+    struct Transfer {
+        std::vector<uint32_t> start{0}, ended, startAdded{0}, added;
+
+        void Close()
+        {
+            start.push_back(uint32_t(ended.size()));
+            startAdded.push_back(uint32_t(added.size()));
+        }
+    };
+
+    void Summarise()
+    {
+        for (size_t reg = 0; reg < byRegister_.size(); ++reg)
+            for (uint32_t n = 0; n < byRegister_[reg].size(); ++n)
+                inBlock_.push_back({blocks_.blockOf[byRegister_[reg][n].instruction], uint32_t(reg), n});
+        std::stable_sort(inBlock_.begin(), inBlock_.end(), [&](const BlockAccess& a, const BlockAccess& b) {
+            return byRegister_[a.reg][a.index].instruction < byRegister_[b.reg][b.index].instruction;
+        });
+        // By register: the last block seen going backwards, and going forwards.
+        std::vector<uint32_t> seenBack(byRegister_.size(), UINT32_MAX), seen(byRegister_.size(), UINT32_MAX);
+        std::vector<int64_t> value(byRegister_.size());
+        std::vector<bool> lastOfRegister(inBlock_.size());
+        size_t group = 0;
+        for (uint32_t block = 0; block < blocks_.Count(); ++block) {
+            size_t end = group;
+            while (end < inBlock_.size() && inBlock_[end].block == block) ++end;
+            // Backwards: each register's last access in the block.
+            for (size_t i = end; i-- > group;) {
+                lastOfRegister[i] = seenBack[inBlock_[i].reg] != block;
+                seenBack[inBlock_[i].reg] = block;
+            }
+            for (size_t i = group; i < end; ++i) {
+                const BlockAccess& access = inBlock_[i];
+                const RegisterAccess& a = byRegister_[access.reg][access.index];
+                const uint32_t node = uint32_t(Base(access.reg) + 1 + access.index);
+                if (seen[access.reg] != block) {
+                    seen[access.reg] = block;
+                    value[access.reg] = kEntering;
+                    if (a.kind & (kWrite | kKill)) {
+                        // The entering value ends here; at the first instruction no handler sees it.
+                        toSuccessors_.ended.push_back(access.reg);
+                        if (a.instruction == blocks_.starts[block]) toHandlers_.ended.push_back(access.reg);
+                    }
+                } else if ((a.kind & (kWrite | kKill)) && value[access.reg] == kEntering) {
+                    toSuccessors_.ended.push_back(access.reg);
+                }
+                if (a.kind & kWrite) {
+                    toHandlers_.added.push_back(node);
+                    value[access.reg] = node;
+                } else if (a.kind & kKill) {
+                    value[access.reg] = kNone;
+                }
+                if (lastOfRegister[i] && value[access.reg] >= 0) toSuccessors_.added.push_back(uint32_t(value[access.reg]));
+            }
+            toSuccessors_.Close();
+            toHandlers_.Close();
+            group = end;
+        }
+    }
+
+    // The stores leaving the block one way, from the stores reaching its start.
+    void Leaving(const Transfer& transfer, uint32_t block, std::vector<uint64_t>& out) const
+    {
+        const std::span<const uint64_t> in = In(block);
+        std::copy(in.begin(), in.end(), out.begin());
+        for (uint32_t i = transfer.start[block]; i < transfer.start[block + 1]; ++i) {
+            const uint32_t reg = transfer.ended[i];
+            const size_t end = Base(reg) + 1 + byRegister_[reg].size();
+            for (size_t bit = Base(reg); bit < end; ++bit) out[bit / 64] &= ~(uint64_t(1) << (bit % 64));
+        }
+        for (uint32_t i = transfer.startAdded[block]; i < transfer.startAdded[block + 1]; ++i)
+            out[transfer.added[i] / 64] |= uint64_t(1) << (transfer.added[i] % 64);
+    }
+
+    // Forward to a fixed point from the method's start, where every
+    // register holds its start value.
+    void Flow()
+    {
+        const size_t count = blocks_.Count();
+        in_.assign(count * words_, 0);
+        for (size_t reg = 0; reg < byRegister_.size(); ++reg) in_[Base(reg) / 64] |= uint64_t(1) << (Base(reg) % 64);
+        std::vector<uint32_t> pending{0};
+        std::vector<bool> queued(count, false);
+        queued[0] = true;
+        std::vector<uint64_t> out(words_);
+        const auto pass = [&](std::span<const uint32_t> targets) {
+            for (const uint32_t target : targets) {
+                bool grew = false;
+                uint64_t* into = &in_[size_t(target) * words_];
+                for (size_t w = 0; w < words_; ++w) {
+                    const uint64_t merged = into[w] | out[w];
+                    grew |= merged != into[w];
+                    into[w] = merged;
+                }
+                if (grew && !queued[target]) {
+                    queued[target] = true;
+                    pending.push_back(target);
+                }
+            }
+        };
+        while (!pending.empty()) {
+            const uint32_t block = pending.back();
+            pending.pop_back();
+            queued[block] = false;
+            Leaving(toSuccessors_, block, out);
+            pass(blocks_.Successors(block));
+            Leaving(toHandlers_, block, out);
+            pass(blocks_.Handlers(block));
+        }
+    }
+
+    const CodeBlocks& blocks_;
+    std::span<const std::span<const RegisterAccess>> byRegister_;
+    std::vector<size_t> base_;
+    size_t nodes_ = 0, words_ = 0;
+    // Every access in code order, with its block.
+    std::vector<BlockAccess> inBlock_;
+    Transfer toSuccessors_, toHandlers_;
+    // By block, words_ each: the stores reaching its start.
+    std::vector<uint64_t> in_;
+};
 
 } // namespace
 
@@ -84,84 +349,62 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
                                  uint32_t firstLocal, const std::map<uint32_t, std::string>& coercedStores)
 {
     const std::vector<As3Instruction>& instructions = body.Instructions();
-    std::map<uint32_t, std::vector<RegisterAccess>> byRegister;
-    {
-        std::vector<RegisterAccess> accesses;
-        for (uint32_t at = 0; at < instructions.size(); ++at) RegisterAccessesOf(body, at, accesses);
-        for (const RegisterAccess& access : accesses)
-            if (access.reg >= firstLocal) byRegister[access.reg].push_back(access);
-    }
-    // Only a register stored more than once can hold two variables.
-    std::erase_if(byRegister, [](const auto& entry) {
-        return std::count_if(entry.second.begin(), entry.second.end(),
-                             [](const RegisterAccess& a) { return a.kind == kWrite; }) < 2;
-    });
+    // Most bodies store no local twice: that is found without collecting
+    // every access.
+    std::vector<uint32_t> stored;
+    for (const As3Instruction& instruction : instructions)
+        if (const int64_t reg = body.LocalStoreOf(instruction); reg >= firstLocal) stored.push_back(uint32_t(reg));
+    std::sort(stored.begin(), stored.end());
+    if (std::adjacent_find(stored.begin(), stored.end()) == stored.end()) return {};
+
+    std::vector<RegisterAccess> allAccesses;
+    const std::vector<std::span<const RegisterAccess>> byRegister = AccessesByRegister(body, firstLocal, allAccesses);
     As3RegisterWebs result;
     // Each instruction is checked against every try block.
-    if (byRegister.empty() || instructions.size() * (handlers.size() + 1) > kWebWalkLimit) return result;
+    if (byRegister.empty() || instructions.size() * (handlers.size() + 1) > kWebWorkLimit) return result;
 
-    const std::vector<std::vector<uint32_t>> next = InstructionSuccessors(body, handlers);
-    std::vector<int64_t> accessAt(instructions.size(), -1);
-    std::vector<uint32_t> visited(instructions.size(), 0);
-    uint32_t walk = 0;
-    size_t walked = 0;
-    for (const auto& [reg, accesses] : byRegister) {
-        for (size_t n = 0; n < accesses.size(); ++n) accessAt[accesses[n].instruction] = int64_t(n);
-        // The last node stands for the method's start, where the register holds undefined.
-        const size_t entry = accesses.size();
-        UnionFind webs(accesses.size() + 1);
-        // Joins the store (or the start) to every read it reaches before the next write.
-        const auto reach = [&](size_t from, std::vector<uint32_t> pending) {
-            ++walk;
-            while (!pending.empty()) {
-                const uint32_t at = pending.back();
-                pending.pop_back();
-                if (visited[at] == walk) continue;
-                visited[at] = walk;
-                if (++walked > kWebWalkLimit) return false;
-                if (const int64_t n = accessAt[at]; n >= 0) {
-                    if (accesses[size_t(n)].kind & (kRead | kKill)) webs.Join(from, size_t(n));
-                    if (accesses[size_t(n)].kind & (kWrite | kKill)) continue;
-                }
-                pending.insert(pending.end(), next[at].begin(), next[at].end());
-            }
-            return true;
-        };
-        bool within = instructions.empty() || reach(entry, {0});
-        for (size_t n = 0; within && n < accesses.size(); ++n)
-            if (accesses[n].kind & kWrite) within = reach(n, next[accesses[n].instruction]);
-        for (const RegisterAccess& access : accesses) accessAt[access.instruction] = -1;
-        if (!within) return {};
+    const CodeBlocks blocks = SplitBlocks(body, handlers);
+    ReachingStores reaching(blocks, byRegister);
+    if (!reaching.Fits(kWebWorkLimit)) return result;
+    UnionFind webs(reaching.Nodes());
+    reaching.Join(webs);
+    std::vector<int32_t> webOfRoot(reaching.Nodes(), -1);
+    for (size_t r = 0; r < byRegister.size(); ++r) {
+        const std::span<const RegisterAccess> accesses = byRegister[r];
+        const uint32_t reg = accesses.front().reg;
+        const size_t base = reaching.Base(r);
+        const auto webOf = [&](size_t n) -> int32_t& { return webOfRoot[webs.Find(base + 1 + n)]; };
 
         // The webs with a store, each numbered once.
-        std::map<size_t, uint32_t> numbered;
         const size_t firstWeb = result.webs.size();
         for (size_t n = 0; n < accesses.size(); ++n) {
             if (accesses[n].kind != kWrite) continue;
-            const auto [it, added] = numbered.emplace(webs.Find(n), uint32_t(result.webs.size()));
+            int32_t& web = webOf(n);
             const uint32_t offset = instructions[accesses[n].instruction].offset;
-            if (added) {
+            if (web < 0) {
+                web = int32_t(result.webs.size());
                 result.webs.push_back({reg, offset, true, false, {}});
                 continue;
             }
-            As3RegisterWeb& web = result.webs[it->second];
-            web.firstStore = std::min(web.firstStore, offset);
+            As3RegisterWeb& into = result.webs[size_t(web)];
+            into.firstStore = std::min(into.firstStore, offset);
         }
-        if (numbered.size() < 2) {
+        if (result.webs.size() - firstWeb < 2) {
             result.webs.resize(firstWeb);
             continue;
         }
-        if (const auto started = numbered.find(webs.Find(entry)); started != numbered.end())
-            result.webs[started->second].separable = false;
+        // The start value (the node before the accesses) read where a store is read.
+        if (const int32_t started = webOfRoot[webs.Find(base)]; started >= 0)
+            result.webs[size_t(started)].separable = false;
         for (size_t n = 0; n < accesses.size(); ++n) {
-            const auto web = numbered.find(webs.Find(n));
-            if (web == numbered.end()) continue;
-            As3RegisterWeb& into = result.webs[web->second];
+            const int32_t web = webOf(n);
+            if (web < 0) continue;
+            As3RegisterWeb& into = result.webs[size_t(web)];
             const uint32_t offset = instructions[accesses[n].instruction].offset;
             if (offset < into.firstStore || (offset == into.firstStore && accesses[n].kind != kWrite))
                 into.separable = false;
             if (accesses[n].kind & kRead) into.read = true;
-            result.webAt.emplace(As3RegisterWebs::WebKey(offset, reg), web->second);
+            result.webAt.emplace(As3RegisterWebs::WebKey(offset, reg), uint32_t(web));
         }
     }
     // The first coerced store of each web, in code order.

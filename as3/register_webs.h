@@ -49,8 +49,8 @@ struct As3RegisterWebs {
 
 // The webs of the registers from firstLocal on, with the types of the
 // coerced stores by their offsets. Branches, jump tables and the handlers of
-// the try blocks are followed; a body too large to walk within a bounded
-// number of steps gets none.
+// the try blocks are followed; a body whose instructions times its try
+// blocks pass a bound gets none.
 As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3ExceptionInfo> handlers,
                                  uint32_t firstLocal, const std::map<uint32_t, std::string>& coercedStores);
 

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kvx {
@@ -121,6 +122,9 @@ public:
     void WriteListingText(std::ostream& out, const As3Listing& listing, As3ListingLabels& labels);
     // Each listing line's text and a line end.
     void WriteListingLines(std::ostream& out, const As3Listing& listing);
+    // The parameter names of the methods named so far: a body and its
+    // signature name them alike, and finding them decodes the body.
+    std::unordered_map<const AS3MethodInfo*, std::vector<std::string>>& ParamNamesFound() { return paramNames_; }
 
 private:
     // Open for the life of each public write; the outermost one starts the
@@ -198,6 +202,7 @@ private:
 
     const AS3AbcFile& file_;
     AS3WriterState state_;
+    std::unordered_map<const AS3MethodInfo*, std::vector<std::string>> paramNames_;
 };
 
 } // namespace kvx
