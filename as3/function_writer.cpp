@@ -71,8 +71,22 @@ void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const 
                                         bool writeBody, CAS3Decompiler* decompiled)
 {
     if (leadingBreak) out << "\r\n" << GetIndent(level);
-    AS3Function::WriteSignature(out, *this, method, name, modifiers, writeBody);
     const AS3MethodBody* body = method.bodies.empty() ? nullptr : method.bodies.front();
+    const AS3WritingGuard guard(state_, state_.methodsInProgress, method.index);
+    const bool bodyWritten = body && writeBody && guard.Entered();
+    // The body is decoded before the signature: the parameters' names read
+    // it too. In place: a decompiler is too big for the allocator's small
+    // bins, and nearly every body is decompiled here.
+    std::optional<CAS3Decompiler> own;
+    std::optional<As3DecodedBody> listed;
+    if (bodyWritten && state_.outputMode != AS3_SOURCE) {
+        listed.emplace(body->code);
+        AS3Function::ParamNames(this, method, &*listed);
+    } else if (bodyWritten && !decompiled) {
+        DecompileBody(own, out, method, name);
+        decompiled = &*own;
+    }
+    AS3Function::WriteSignature(out, *this, method, name, modifiers, writeBody);
     if (!body) {
         out << ";\r\n";
         return;
@@ -80,8 +94,8 @@ void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const 
     if (state_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
     else out << " {\r\n";
 
-    const AS3WritingGuard guard(state_, state_.methodsInProgress, method.index);
-    if (writeBody && guard.Entered()) WriteBody(out, level, method, *body, name, decompiled);
+    if (listed) WriteListedBody(out, method, *body, *listed);
+    else if (bodyWritten) WriteBody(out, level, *decompiled);
     else WriteCutBody(out, level);
 
     out << GetIndent(level) << "}";
@@ -97,29 +111,23 @@ void AS3SourceWriter::DecompileBody(std::optional<CAS3Decompiler>& decompiler, s
     decompiler->Decompile();
 }
 
-void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                                const AS3MethodBody& body, const std::string& name, CAS3Decompiler* decompiled)
+void AS3SourceWriter::WriteListedBody(std::ostream& out, const AS3MethodInfo& method, const AS3MethodBody& body,
+                                      const As3DecodedBody& decoded)
 {
     ++state_.bodiesWritten;
-    if (state_.outputMode == AS3_PCODE || state_.outputMode == AS3_PCODE_BYTES) {
-        const bool withRawBytes = state_.outputMode == AS3_PCODE_BYTES;
-        As3Listing listing;
-        As3ListingLabels labels;
-        As3PcodePrinter(this, &method, body.code, As3DecodedBody(body.code)).Print(withRawBytes, listing, labels);
-        if (withRawBytes)
-            WriteListingLines(out, listing);
-        else
-            WriteListingText(out, listing, labels);
-        return;
-    }
-    // In place: a decompiler is too big for the allocator's small bins, and
-    // nearly every body is decompiled here.
-    std::optional<CAS3Decompiler> own;
-    if (!decompiled) {
-        DecompileBody(own, out, method, name);
-        decompiled = &*own;
-    }
-    CAS3Decompiler& decompiler = *decompiled;
+    const bool withRawBytes = state_.outputMode == AS3_PCODE_BYTES;
+    As3Listing listing;
+    As3ListingLabels labels;
+    As3PcodePrinter(this, &method, body.code, decoded).Print(withRawBytes, listing, labels);
+    if (withRawBytes)
+        WriteListingLines(out, listing);
+    else
+        WriteListingText(out, listing, labels);
+}
+
+void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, CAS3Decompiler& decompiler)
+{
+    ++state_.bodiesWritten;
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
     if (const std::string reason = decompiler.UnstructuredReason(); !reason.empty())
         WriteUnstructuredBody(out, inner, decompiler, reason);

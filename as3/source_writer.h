@@ -194,8 +194,11 @@ private:
     void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                            const std::string& modifiers, bool leadingBreak, bool writeBody,
                            CAS3Decompiler* decompiled = nullptr);
-    void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
-                   const std::string& name, CAS3Decompiler* decompiled);
+    // The body's p-code listing, in the p-code output modes.
+    void WriteListedBody(std::ostream& out, const AS3MethodInfo& method, const AS3MethodBody& body,
+                         const As3DecodedBody& decoded);
+    // The decompiled body's statements (or its p-code when unstructured).
+    void WriteBody(std::ostream& out, uint8_t level, CAS3Decompiler& decompiler);
     // A body the passes could not structure: why, its p-code in comments, a throw.
     void WriteUnstructuredBody(std::ostream& out, uint8_t level, CAS3Decompiler& decompiler, const std::string& reason);
     void WriteCutBody(std::ostream& out, uint8_t level);
