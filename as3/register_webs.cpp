@@ -408,6 +408,7 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
         }
     }
     // The first coerced store of each web, in code order.
+    if (result.webs.empty()) return result;
     for (const auto& [offset, type] : coercedStores) {
         const size_t at = body.IndexAt(offset);
         const int64_t reg = at < instructions.size() ? body.LocalStoreOf(instructions[at]) : -1;

@@ -42,6 +42,8 @@ struct As3RegisterWebs {
     // The web the access of the register at the offset belongs to, or -1.
     int64_t WebOf(uint32_t offset, uint32_t reg) const
     {
+        // Most bodies have none: every local read and store asks.
+        if (webAt.empty()) return -1;
         const auto found = webAt.find(WebKey(offset, reg));
         return found == webAt.end() ? -1 : int64_t(found->second);
     }
