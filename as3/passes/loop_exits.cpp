@@ -105,6 +105,18 @@ void StructureLoopExits(StatementProgram& program)
         std::string label;
         // The label instruction the source put before the loop; the end when none.
         Pos sourceLabel;
+        // A do-while whose test's start is not known: its test lies after
+        // this offset (the body's last statement) up to its end; -1 otherwise.
+        int64_t testAfter;
+
+        // A forward jump there from an inner loop can only be a continue of this loop.
+        bool IsTestOf(uint32_t target) const { return testAfter >= 0 && target > testAfter && target <= end; }
+    };
+    // The offset of the statement before a do-while's closing test.
+    const auto lastOfBody = [&program](Pos opener) -> int64_t {
+        const Pos close = program.FirstAtOrAfter(std::next(opener), (*opener)->endOffset);
+        if (close == program.end() || (*close)->kind != SK_END_DO || std::prev(close) == opener) return -1;
+        return (*std::prev(close))->offset;
     };
     std::vector<Block> blocks;
     for (Pos s = program.begin(); s != program.end(); ++s) {
@@ -112,12 +124,13 @@ void StructureLoopExits(StatementProgram& program)
         if (kind == SK_WHILE || kind == SK_FOR_IN || kind == SK_DO) {
             const Pos sourceLabel = LabelLoop(program, s);
             const CSWFStatement& statement = **s;
+            const bool testUnknown = kind == SK_DO && statement.target == UINT32_MAX;
             blocks.push_back({s, statement.offset, statement.endOffset, statement.endOffset + uint32_t(kJumpSize),
-                              kind == SK_DO && statement.target == UINT32_MAX ? -1 : int64_t{statement.target}, true,
-                              LoopStep(program, s), "", sourceLabel});
+                              testUnknown ? -1 : int64_t{statement.target}, true, LoopStep(program, s), "",
+                              sourceLabel, testUnknown ? lastOfBody(s) : -1});
         } else if (kind == SK_SWITCH) {
             blocks.push_back(
-                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, program.end(), "", program.end()});
+                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, program.end(), "", program.end(), -1});
         }
     }
     if (blocks.empty()) return;
@@ -150,7 +163,8 @@ void StructureLoopExits(StatementProgram& program)
                 // that loop's test: the source's "continue label" means the same.
                 for (auto outer = std::next(it); outer != around.rend(); ++outer)
                     if ((*outer)->isLoop && (*outer)->sourceLabel != program.end() &&
-                        (*outer)->continueAt == int64_t{branch.target} && branch.IsForwardJump()) {
+                        ((*outer)->continueAt == int64_t{branch.target} || (*outer)->IsTestOf(branch.target)) &&
+                        branch.IsForwardJump()) {
                         keyword = "continue";
                         named = *outer;
                         break;
@@ -159,6 +173,9 @@ void StructureLoopExits(StatementProgram& program)
                        branch.IsForwardJump() && !(conditional && innermostLoop && SkipsToLoopEnd(branch))) {
                 keyword = "continue";
                 if (!innermostLoop) named = &block;
+            } else if (block.isLoop && !innermostLoop && block.IsTestOf(branch.target) && branch.IsForwardJump()) {
+                keyword = "continue";
+                named = &block;
             } else if (block.isLoop && block.step != program.end() &&
                        (!around.back()->isLoop || (!conditional && LeavesProtectedBlock(program, block.opener, d))) &&
                        branch.target == (*block.step)->offset && branch.IsForwardJump()) {

@@ -405,6 +405,20 @@ TEST(As3RecompiledMeaning, LabelledBlocks)
          {"while (param1 < 10)", "{", "label1:", "{", "if (param1 == 3)", "{", "continue;", "}// end if",
           "if (!(param2 < 5))", "{", "param2++;", "break label1;", "}// end if", "param3++;", "}// end block",
           "param1++;", "}// end while", "return;"}},
+        {"from an inner loop, a jump to a do-while's test past what follows the inner loop continues the do-while",
+         [](AbcAsm&, AbcCode& code) {
+             const auto start = code.NewLabel(), body = code.NewLabel(), test = code.NewLabel(),
+                        outerTest = code.NewLabel();
+             code.Bind(start).Op(op::kLabel).Op(op::kIncLocal).U30(2).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal1).Op(op::kPushByte).U8(3).Branch(kIfEq, outerTest);
+             code.Op(op::kIncLocal).U30(3);
+             code.Bind(test).Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+             code.Op(op::kIncLocal).U30(1);
+             code.Bind(outerTest).Op(op::kGetLocal2).Op(op::kPushByte).U8(5).Branch(op::kIfLt, start);
+             code.Op(op::kReturnVoid);
+         },
+         {"label1:", "do", "{", "param2++;", "while (param1 < 10)", "{", "if (param1 == 3)", "{", "continue label1;",
+          "}// end if", "param3++;", "}// end while", "param1++;", "}while (param2 < 5)", "return;"}},
     };
     for (const Case& c : cases) Check(c);
 }
