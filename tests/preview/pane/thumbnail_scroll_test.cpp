@@ -53,9 +53,14 @@ TEST(ThumbnailScroll, TenThousandItems_ScrolledDownAndBack_EachDrawnOnceAndFewHe
         list->ScrollBy(page / 2);
         list->Update();
     }
-    // The pictures a paint left for the next ones.
-    test::PumpEvents();
-    const size_t drawn = pictures.renders.size();
+    // The pictures a paint left for the next ones, until no more come (a
+    // loaded machine paints them over more rounds).
+    size_t drawn = 0;
+    for (int round = 0, quiet = 0; quiet < 20 && round < 2000; ++round) {
+        test::PumpEvents(1);
+        quiet = pictures.renders.size() == drawn ? quiet + 1 : 0;
+        drawn = pictures.renders.size();
+    }
     EXPECT_GT(drawn, 500u);
     for (int step = 0; step < 25; ++step) {
         list->ScrollBy(-page / 2);
