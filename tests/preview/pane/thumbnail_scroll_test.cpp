@@ -48,23 +48,27 @@ TEST(ThumbnailScroll, TenThousandItems_ScrolledDownAndBack_EachDrawnOnceAndFewHe
     frame->Show();
     test::PumpEvents();
 
+    // Each step's pictures, those a paint left for the next ones too, until no
+    // more come (a loaded machine paints them over more rounds).
+    const auto settle = [&pictures] {
+        for (int round = 0, quiet = 0, before = -1; quiet < 10 && round < 1000; ++round) {
+            test::PumpEvents(1);
+            quiet = int(pictures.renders.size()) == before ? quiet + 1 : 0;
+            before = int(pictures.renders.size());
+        }
+    };
     const int page = list->GetClientSize().y;
     for (int step = 0; step < 25; ++step) {
         list->ScrollBy(page / 2);
         list->Update();
+        settle();
     }
-    // The pictures a paint left for the next ones, until no more come (a
-    // loaded machine paints them over more rounds).
-    size_t drawn = 0;
-    for (int round = 0, quiet = 0; quiet < 20 && round < 2000; ++round) {
-        test::PumpEvents(1);
-        quiet = pictures.renders.size() == drawn ? quiet + 1 : 0;
-        drawn = pictures.renders.size();
-    }
+    const size_t drawn = pictures.renders.size();
     EXPECT_GT(drawn, 500u);
     for (int step = 0; step < 25; ++step) {
         list->ScrollBy(-page / 2);
         list->Update();
+        settle();
     }
     EXPECT_EQ(list->Grid().ScrollOffset(), 0);
     EXPECT_EQ(pictures.renders.size(), drawn);
