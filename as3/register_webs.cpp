@@ -3,6 +3,7 @@
 #include "as3/opcode_codes.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace kvx {
@@ -21,26 +22,29 @@ struct RegisterAccess {
     uint8_t kind;
 };
 
-// The accesses of one instruction to registers.
-void RegisterAccessesOf(const As3DecodedBody& body, uint32_t at, std::vector<RegisterAccess>& out)
+// Calls add(register, kind) for each access of the instruction to a register.
+template <class Add>
+void RegisterAccessesOf(const As3DecodedBody& body, const As3Instruction& instruction, Add&& add)
 {
-    const As3Instruction& instruction = body.Instructions()[at];
     const uint8_t opcode = instruction.opcode;
-    const std::span<const As3Operand> operands = body.OperandsOf(instruction);
-    const uint32_t first = operands.empty() ? 0 : operands[0].value;
     if (const int64_t read = body.LocalReadOf(instruction); read >= 0) {
-        out.push_back({at, uint32_t(read), kRead});
-    } else if (const int64_t store = body.LocalStoreOf(instruction); store >= 0) {
-        out.push_back({at, uint32_t(store), kWrite});
-    } else if (operands.empty()) {
+        add(uint32_t(read), kRead);
         return;
-    } else if (opcode == kOpIncLocal || opcode == kOpDecLocal || opcode == kOpIncLocalI || opcode == kOpDecLocalI) {
-        out.push_back({at, first, kRead | kWrite});
+    }
+    if (const int64_t store = body.LocalStoreOf(instruction); store >= 0) {
+        add(uint32_t(store), kWrite);
+        return;
+    }
+    const std::span<const As3Operand> operands = body.OperandsOf(instruction);
+    if (operands.empty()) return;
+    const uint32_t first = operands[0].value;
+    if (opcode == kOpIncLocal || opcode == kOpDecLocal || opcode == kOpIncLocalI || opcode == kOpDecLocalI) {
+        add(first, kRead | kWrite);
     } else if (opcode == kOpKill) {
-        out.push_back({at, first, kKill});
+        add(first, kKill);
     } else if (opcode == kOpHasNext2 && operands.size() == 2) {
-        out.push_back({at, first, kRead | kWrite});
-        if (operands[1].value != first) out.push_back({at, operands[1].value, kRead | kWrite});
+        add(first, kRead | kWrite);
+        if (operands[1].value != first) add(operands[1].value, kRead | kWrite);
     }
 }
 
@@ -107,11 +111,15 @@ CodeBlocks SplitBlocks(const As3DecodedBody& body, std::span<const AS3ExceptionI
     }
     CodeBlocks blocks;
     blocks.blockOf.resize(count);
+    blocks.starts.reserve(size_t(std::count(leader.begin(), leader.end(), true)) + 1);
     for (size_t i = 0; i < count; ++i) {
         if (leader[i]) blocks.starts.push_back(uint32_t(i));
         blocks.blockOf[i] = uint32_t(blocks.starts.size() - 1);
     }
     blocks.starts.push_back(uint32_t(count));
+    blocks.successorStart.reserve(blocks.starts.size());
+    blocks.handlerStart.reserve(blocks.starts.size());
+    blocks.successors.reserve(2 * blocks.starts.size());
     const auto blockAt = [&](int64_t target) { return blocks.blockOf[size_t(target)]; };
     for (size_t b = 0; b < blocks.Count(); ++b) {
         blocks.successorStart.push_back(uint32_t(blocks.successors.size()));
@@ -131,22 +139,49 @@ CodeBlocks SplitBlocks(const As3DecodedBody& body, std::span<const AS3ExceptionI
     return blocks;
 }
 
-// The accesses of the registers from firstLocal on that are stored more than
-// once (only they can hold two variables), each register's in code order.
-std::vector<std::span<const RegisterAccess>> AccessesByRegister(const As3DecodedBody& body, uint32_t firstLocal,
-                                                                 std::vector<RegisterAccess>& accesses)
-{
-    for (uint32_t at = 0; at < body.Instructions().size(); ++at) RegisterAccessesOf(body, at, accesses);
-    std::erase_if(accesses, [&](const RegisterAccess& a) { return a.reg < firstLocal; });
-    std::stable_sort(accesses.begin(), accesses.end(),
-                     [](const RegisterAccess& a, const RegisterAccess& b) { return a.reg < b.reg; });
+// An access in code order: its register's place among the registers looked
+// at and its own place among that register's accesses.
+struct OrderedAccess {
+    uint32_t block, reg, index;
+};
+
+// The accesses of the registers looked at (sorted), each register's in code
+// order, and all of them in code order.
+struct Accesses {
+    std::vector<RegisterAccess> grouped;
     std::vector<std::span<const RegisterAccess>> byRegister;
-    for (size_t from = 0, to = 0; from < accesses.size(); from = to) {
-        size_t stores = 0;
-        for (; to < accesses.size() && accesses[to].reg == accesses[from].reg; ++to) stores += accesses[to].kind == kWrite;
-        if (stores >= 2) byRegister.emplace_back(accesses.data() + from, to - from);
+    std::vector<OrderedAccess> inOrder;
+};
+
+void CollectAccesses(const As3DecodedBody& body, std::span<const uint32_t> registers, Accesses& out)
+{
+    const std::vector<As3Instruction>& instructions = body.Instructions();
+    std::vector<RegisterAccess> found;
+    std::vector<uint32_t> foundPlace;
+    found.reserve(instructions.size() / 4);
+    foundPlace.reserve(instructions.size() / 4);
+    for (uint32_t at = 0; at < instructions.size(); ++at) {
+        RegisterAccessesOf(body, instructions[at], [&](uint32_t reg, uint8_t kind) {
+            const auto place = std::lower_bound(registers.begin(), registers.end(), reg);
+            if (place == registers.end() || *place != reg) return;
+            found.push_back({at, reg, kind});
+            foundPlace.push_back(uint32_t(place - registers.begin()));
+        });
     }
-    return byRegister;
+    // Grouped by register, counted first.
+    std::vector<uint32_t> start(registers.size() + 1, 0);
+    for (const uint32_t place : foundPlace) ++start[place + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    out.grouped.resize(found.size());
+    out.inOrder.resize(found.size());
+    std::vector<uint32_t> filled(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < found.size(); ++i) {
+        const uint32_t place = foundPlace[i];
+        out.inOrder[i] = {0, place, filled[place] - start[place]};
+        out.grouped[filled[place]++] = found[i];
+    }
+    for (size_t r = 0; r < registers.size(); ++r)
+        out.byRegister.emplace_back(out.grouped.data() + start[r], start[r + 1] - start[r]);
 }
 
 // Which stores reach the start of each block, for all registers at once.
@@ -154,9 +189,11 @@ std::vector<std::span<const RegisterAccess>> AccessesByRegister(const As3Decoded
 // the method's start), then its accesses; a bit per node.
 class ReachingStores {
 public:
-    ReachingStores(const CodeBlocks& blocks, std::span<const std::span<const RegisterAccess>> byRegister)
-        : blocks_(blocks), byRegister_(byRegister)
+    ReachingStores(const CodeBlocks& blocks, std::span<const std::span<const RegisterAccess>> byRegister,
+                   std::vector<OrderedAccess>& inOrder)
+        : blocks_(blocks), byRegister_(byRegister), inBlock_(inOrder)
     {
+        for (OrderedAccess& access : inOrder) access.block = blocks.blockOf[byRegister[access.reg][access.index].instruction];
         for (const std::span<const RegisterAccess> accesses : byRegister) {
             base_.push_back(nodes_);
             nodes_ += 1 + accesses.size();
@@ -177,7 +214,7 @@ public:
         Flow();
         std::vector<int64_t> current(byRegister_.size());
         std::vector<uint32_t> seenIn(byRegister_.size(), UINT32_MAX);
-        for (const BlockAccess& access : inBlock_) {
+        for (const OrderedAccess& access : inBlock_) {
             const RegisterAccess& a = byRegister_[access.reg][access.index];
             const size_t node = Base(access.reg) + 1 + access.index;
             int64_t& value = current[access.reg];
@@ -201,10 +238,6 @@ public:
 
 private:
     static constexpr int64_t kEntering = -1, kNone = -2;
-
-    struct BlockAccess {
-        uint32_t block, reg, index;
-    };
 
     std::span<const uint64_t> In(uint32_t block) const
     {
@@ -233,16 +266,16 @@ private:
 
     void Summarise()
     {
-        for (size_t reg = 0; reg < byRegister_.size(); ++reg)
-            for (uint32_t n = 0; n < byRegister_[reg].size(); ++n)
-                inBlock_.push_back({blocks_.blockOf[byRegister_[reg][n].instruction], uint32_t(reg), n});
-        std::stable_sort(inBlock_.begin(), inBlock_.end(), [&](const BlockAccess& a, const BlockAccess& b) {
-            return byRegister_[a.reg][a.index].instruction < byRegister_[b.reg][b.index].instruction;
-        });
         // By register: the last block seen going backwards, and going forwards.
         std::vector<uint32_t> seenBack(byRegister_.size(), UINT32_MAX), seen(byRegister_.size(), UINT32_MAX);
         std::vector<int64_t> value(byRegister_.size());
         std::vector<bool> lastOfRegister(inBlock_.size());
+        for (Transfer* transfer : {&toSuccessors_, &toHandlers_}) {
+            transfer->start.reserve(blocks_.Count() + 1);
+            transfer->startAdded.reserve(blocks_.Count() + 1);
+            transfer->ended.reserve(inBlock_.size());
+            transfer->added.reserve(inBlock_.size());
+        }
         size_t group = 0;
         for (uint32_t block = 0; block < blocks_.Count(); ++block) {
             size_t end = group;
@@ -253,7 +286,7 @@ private:
                 seenBack[inBlock_[i].reg] = block;
             }
             for (size_t i = group; i < end; ++i) {
-                const BlockAccess& access = inBlock_[i];
+                const OrderedAccess& access = inBlock_[i];
                 const RegisterAccess& a = byRegister_[access.reg][access.index];
                 const uint32_t node = uint32_t(Base(access.reg) + 1 + access.index);
                 if (seen[access.reg] != block) {
@@ -337,7 +370,7 @@ private:
     std::vector<size_t> base_;
     size_t nodes_ = 0, words_ = 0;
     // Every access in code order, with its block.
-    std::vector<BlockAccess> inBlock_;
+    std::span<const OrderedAccess> inBlock_;
     Transfer toSuccessors_, toHandlers_;
     // By block, words_ each: the stores reaching its start.
     std::vector<uint64_t> in_;
@@ -349,22 +382,35 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
                                  uint32_t firstLocal, const std::map<uint32_t, std::string>& coercedStores)
 {
     const std::vector<As3Instruction>& instructions = body.Instructions();
-    // Most bodies store no local twice: that is found without collecting
-    // every access.
-    std::vector<uint32_t> stored;
-    for (const As3Instruction& instruction : instructions)
-        if (const int64_t reg = body.LocalStoreOf(instruction); reg >= firstLocal) stored.push_back(uint32_t(reg));
-    std::sort(stored.begin(), stored.end());
-    if (std::adjacent_find(stored.begin(), stored.end()) == stored.end()) return {};
-
-    std::vector<RegisterAccess> allAccesses;
-    const std::vector<std::span<const RegisterAccess>> byRegister = AccessesByRegister(body, firstLocal, allAccesses);
+    // The registers stored more than once: only they can hold two variables.
+    // Most bodies store none twice, found without an allocation when their
+    // registers are few.
+    std::vector<uint32_t> registers;
+    constexpr uint32_t kFewRegisters = 256;
+    std::array<uint8_t, kFewRegisters> stores{};
+    std::vector<uint32_t> manyStored;
+    for (const As3Instruction& instruction : instructions) {
+        const int64_t reg = body.LocalStoreOf(instruction);
+        if (reg < firstLocal) continue;
+        if (reg >= kFewRegisters) manyStored.push_back(uint32_t(reg));
+        else if (stores[size_t(reg)] < 2 && ++stores[size_t(reg)] == 2) registers.push_back(uint32_t(reg));
+    }
+    std::sort(registers.begin(), registers.end());
+    std::sort(manyStored.begin(), manyStored.end());
+    for (auto it = manyStored.begin(); (it = std::adjacent_find(it, manyStored.end())) != manyStored.end();) {
+        registers.push_back(*it);
+        it = std::upper_bound(it, manyStored.end(), *it);
+    }
+    if (registers.empty()) return {};
     As3RegisterWebs result;
     // Each instruction is checked against every try block.
-    if (byRegister.empty() || instructions.size() * (handlers.size() + 1) > kWebWorkLimit) return result;
+    if (instructions.size() * (handlers.size() + 1) > kWebWorkLimit) return result;
 
+    Accesses accesses;
+    CollectAccesses(body, registers, accesses);
+    const std::vector<std::span<const RegisterAccess>>& byRegister = accesses.byRegister;
     const CodeBlocks blocks = SplitBlocks(body, handlers);
-    ReachingStores reaching(blocks, byRegister);
+    ReachingStores reaching(blocks, byRegister, accesses.inOrder);
     if (!reaching.Fits(kWebWorkLimit)) return result;
     UnionFind webs(reaching.Nodes());
     reaching.Join(webs);
