@@ -1,6 +1,8 @@
 // newcatch opens try/catch/finally blocks and their ends close them;
 // callpropvoid and callsupervoid print their call; what only moves pc.
 #include "as3/catch_and_call_handlers.h"
+
+#include "as3/stack_handlers.h"
 #include "as3/as3_operand.h"
 #include "as3/call_handlers.h"
 
@@ -193,6 +195,7 @@ void EmitVoidCall(AS3MethodContext& m, uint8_t opcode, uint32_t argumentCount, u
 {
     BuildPropertyCall(m, argumentCount, multiname, isSuper);
     std::unique_ptr<CSWFOperand> call = m.PopOperand();
+    KeepWaitingValuesFirst(m);
     CSWFStatement* statement = m.AddStatement(SK_PLAIN, opcode, uint32_t(m.instructionOffset), call->text, uint32_t(m.Pc()));
     statement->children.push_back(std::move(call));
 }

@@ -118,6 +118,8 @@ public:
     uint32_t FirstLocal() const { return uint32_t(paramNames_.size()) + 1; }
     // A register of its own for a web of the register, numbered past the body's.
     uint32_t AddSplitRegister(uint32_t reg);
+    // A new register past the body's, for a value the source computed first.
+    uint32_t AddTemporaryRegister() { return registerCount_++; }
     // The register of the body a register stands for (itself unless split off).
     uint32_t RawRegister(uint32_t index) const;
     // The register the access of reg by the instruction reads as: the

@@ -301,10 +301,45 @@ void HandlePushNamespace(AS3MethodContext& m)
 
 void HandleNewActivation(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Operand("new activation", VT_OBJECT, OF_ENUMERATION | OF_ACTIVATION)); }
 
+namespace {
+
+bool RunsSomething(const CSWFOperand& value)
+{
+    if (value.HasSideEffect()) return true;
+    for (const CSWFOperand* child : {value.child1.get(), value.child2.get(), value.child3.get()})
+        if (child && RunsSomething(*child)) return true;
+    for (const auto& argument : value.arguments)
+        if (argument && RunsSomething(*argument)) return true;
+    return false;
+}
+
+} // namespace
+
+void KeepWaitingValuesFirst(AS3MethodContext& m)
+{
+    // The locals' reads made here are no instruction's.
+    const auto lastRead = m.lastLocalRead;
+    for (size_t i = 0; i < m.operands.size(); ++i) {
+        // A duplicated value's other copy is printed already: a local would
+        // not stand for both.
+        const CSWFOperand& waiting = *m.operands[i];
+        if (waiting.IsScopeObject() || waiting.duplicateGroup >= 0 || !RunsSomething(waiting)) continue;
+        const uint32_t reg = m.AddTemporaryRegister();
+        std::unique_ptr<CSWFOperand> value = std::move(m.operands[i]);
+        m.operands.erase(m.operands.begin() + ptrdiff_t(i));
+        m.PushOperand(std::move(value));
+        StoreLocal(m, reg);
+        PushLocal(m, reg);
+        m.operands.insert(m.operands.begin() + ptrdiff_t(i), m.PopOperand());
+    }
+    m.lastLocalRead = lastRead;
+}
+
 void HandlePop(AS3MethodContext& m)
 {
     std::unique_ptr<CSWFOperand> value = m.PopOperand();
     if (!value->HasSideEffect()) return;
+    KeepWaitingValuesFirst(m);
     CSWFStatement* statement =
         m.AddStatement(SK_PLAIN, kOpPop, uint32_t(m.instructionOffset), value->text, uint32_t(m.Pc()));
     statement->children.push_back(std::move(value));

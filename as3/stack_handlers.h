@@ -41,5 +41,10 @@ void HandleGetGlobalScope(AS3MethodContext& m);
 void HandleGetScopeObject(AS3MethodContext& m);
 // Stores the top operand into a register, printing the store.
 void StoreLocal(AS3MethodContext& m, uint32_t index);
+// Before a statement made while values wait on the stack (one of a comma
+// expression's statements inside an argument list): the waiting values that
+// call, construct or assign go into locals first, so they run first as they
+// did.
+void KeepWaitingValuesFirst(AS3MethodContext& m);
 
 } // namespace kvx

@@ -46,6 +46,15 @@ void Check(const Case& c, std::vector<AbcException> exceptions = {})
 TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
 {
     const Case cases[] = {
+        {"a comma expression's statement inside an argument list runs after the arguments before it",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t trace = abc.QName("", "trace");
+             code.Op(op::kFindPropStrict).U30(trace);
+             code.Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "f")).U30(0);
+             code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", "bump")).U30(0);
+             code.Op(op::kGetLocal2).Op(op::kCallPropVoid).U30(trace).U30(2).Op(op::kReturnVoid);
+         },
+         {"var _loc_8:* = param1.f();", "param1.bump();", "trace(_loc_8, param2);", "return;"}},
         {"a top-level function is called bare, and a call left for the return is kept",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t trace = abc.QName("", "trace");
