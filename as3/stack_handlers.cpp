@@ -303,14 +303,23 @@ void HandleNewActivation(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Opera
 
 namespace {
 
+// Whether the value calls, constructs or assigns something. A value too big
+// to look through within the budget counts as one that does: it goes into a
+// local once and is not looked through again.
+bool RunsSomething(const CSWFOperand& value, int& budget)
+{
+    if (value.HasSideEffect() || --budget < 0) return true;
+    for (const CSWFOperand* child : {value.child1.get(), value.child2.get(), value.child3.get()})
+        if (child && RunsSomething(*child, budget)) return true;
+    for (const auto& argument : value.arguments)
+        if (argument && RunsSomething(*argument, budget)) return true;
+    return false;
+}
+
 bool RunsSomething(const CSWFOperand& value)
 {
-    if (value.HasSideEffect()) return true;
-    for (const CSWFOperand* child : {value.child1.get(), value.child2.get(), value.child3.get()})
-        if (child && RunsSomething(*child)) return true;
-    for (const auto& argument : value.arguments)
-        if (argument && RunsSomething(*argument)) return true;
-    return false;
+    int budget = 256;
+    return RunsSomething(value, budget);
 }
 
 } // namespace
