@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <numeric>
 
 namespace kvx {
@@ -13,6 +14,9 @@ namespace {
 // Bodies whose instructions times their try blocks pass this get no webs:
 // every register keeps one name.
 constexpr size_t kWebWorkLimit = size_t(1) << 20;
+// Words of the stores' bit sets read or written past this: no webs either
+// (a hostile graph could make the fixed point slow to reach).
+constexpr size_t kWebWordWork = size_t(1) << 26;
 
 enum : uint8_t { kRead = 1, kWrite = 2, kKill = 4 };
 
@@ -207,13 +211,17 @@ public:
     bool Fits(size_t limit) const { return words_ * blocks_.Count() <= limit; }
 
     // Joins each store (and each start value) with the reads and kills it
-    // reaches before the next write.
-    void Join(UnionFind& webs)
+    // reaches before the next write; false when that takes more than a
+    // bounded amount of work (the body then gets no webs).
+    bool Join(UnionFind& webs)
     {
         Summarise();
-        Flow();
+        if (!Flow()) return false;
         std::vector<int64_t> current(byRegister_.size());
         std::vector<uint32_t> seenIn(byRegister_.size(), UINT32_MAX);
+        // By register: the first read in the block of the value that entered
+        // it; the later ones join that read.
+        std::vector<int64_t> enteringRead(byRegister_.size());
         for (const OrderedAccess& access : inBlock_) {
             const RegisterAccess& a = byRegister_[access.reg][access.index];
             const size_t node = Base(access.reg) + 1 + access.index;
@@ -222,9 +230,13 @@ public:
             if (seenIn[access.reg] != access.block) {
                 seenIn[access.reg] = access.block;
                 value = kEntering;
+                enteringRead[access.reg] = -1;
             }
             if (a.kind & (kRead | kKill)) {
-                if (value == kEntering) {
+                if (value == kEntering && enteringRead[access.reg] >= 0) {
+                    webs.Join(size_t(enteringRead[access.reg]), node);
+                } else if (value == kEntering) {
+                    enteringRead[access.reg] = int64_t(node);
                     ForEachBit(In(access.block), Base(access.reg), Base(access.reg) + 1 + byRegister_[access.reg].size(),
                                [&](size_t reaching) { webs.Join(reaching, node); });
                 } else if (value >= 0) {
@@ -234,6 +246,7 @@ public:
             if (a.kind & kWrite) value = int64_t(node);
             else if (a.kind & kKill) value = kNone;
         }
+        return work_ <= kWebWordWork;
     }
 
 private:
@@ -245,10 +258,21 @@ private:
     }
 
     template <class Visit>
-    static void ForEachBit(std::span<const uint64_t> bits, size_t from, size_t to, Visit&& visit)
+    void ForEachBit(std::span<const uint64_t> bits, size_t from, size_t to, Visit&& visit)
     {
-        for (size_t bit = from; bit < to; ++bit)
-            if (bits[bit / 64] >> (bit % 64) & 1) visit(bit);
+        for (size_t word = from / 64; word * 64 < to; ++word) {
+            ++work_;
+            for (uint64_t set = bits[word] & RangeMask(word, from, to); set; set &= set - 1)
+                visit(word * 64 + size_t(std::countr_zero(set)));
+        }
+    }
+
+    // The bits of [from, to) in the word.
+    static uint64_t RangeMask(size_t word, size_t from, size_t to)
+    {
+        const size_t low = std::max(from, word * 64) - word * 64, high = std::min(to, word * 64 + 64) - word * 64;
+        const uint64_t upTo = high == 64 ? ~uint64_t(0) : (uint64_t(1) << high) - 1;
+        return upTo & ~((uint64_t(1) << low) - 1);
     }
 
     // Per block, as ranges of lists: the registers whose entering value ends
@@ -315,22 +339,23 @@ private:
     }
 
     // The stores leaving the block one way, from the stores reaching its start.
-    void Leaving(const Transfer& transfer, uint32_t block, std::vector<uint64_t>& out) const
+    void Leaving(const Transfer& transfer, uint32_t block, std::vector<uint64_t>& out)
     {
         const std::span<const uint64_t> in = In(block);
         std::copy(in.begin(), in.end(), out.begin());
+        work_ += words_;
         for (uint32_t i = transfer.start[block]; i < transfer.start[block + 1]; ++i) {
             const uint32_t reg = transfer.ended[i];
-            const size_t end = Base(reg) + 1 + byRegister_[reg].size();
-            for (size_t bit = Base(reg); bit < end; ++bit) out[bit / 64] &= ~(uint64_t(1) << (bit % 64));
+            const size_t from = Base(reg), to = Base(reg) + 1 + byRegister_[reg].size();
+            for (size_t word = from / 64; word * 64 < to; ++word, ++work_) out[word] &= ~RangeMask(word, from, to);
         }
         for (uint32_t i = transfer.startAdded[block]; i < transfer.startAdded[block + 1]; ++i)
             out[transfer.added[i] / 64] |= uint64_t(1) << (transfer.added[i] % 64);
     }
 
     // Forward to a fixed point from the method's start, where every
-    // register holds its start value.
-    void Flow()
+    // register holds its start value; false past the work limit.
+    bool Flow()
     {
         const size_t count = blocks_.Count();
         in_.assign(count * words_, 0);
@@ -341,6 +366,7 @@ private:
         std::vector<uint64_t> out(words_);
         const auto pass = [&](std::span<const uint32_t> targets) {
             for (const uint32_t target : targets) {
+                work_ += words_;
                 bool grew = false;
                 uint64_t* into = &in_[size_t(target) * words_];
                 for (size_t w = 0; w < words_; ++w) {
@@ -354,7 +380,7 @@ private:
                 }
             }
         };
-        while (!pending.empty()) {
+        while (!pending.empty() && work_ <= kWebWordWork) {
             const uint32_t block = pending.back();
             pending.pop_back();
             queued[block] = false;
@@ -363,12 +389,15 @@ private:
             Leaving(toHandlers_, block, out);
             pass(blocks_.Handlers(block));
         }
+        return work_ <= kWebWordWork;
     }
 
     const CodeBlocks& blocks_;
     std::span<const std::span<const RegisterAccess>> byRegister_;
     std::vector<size_t> base_;
     size_t nodes_ = 0, words_ = 0;
+    // Words read or written so far, against the limit.
+    size_t work_ = 0;
     // Every access in code order, with its block.
     std::span<const OrderedAccess> inBlock_;
     Transfer toSuccessors_, toHandlers_;
@@ -413,7 +442,7 @@ As3RegisterWebs FindRegisterWebs(const As3DecodedBody& body, std::span<const AS3
     ReachingStores reaching(blocks, byRegister, accesses.inOrder);
     if (!reaching.Fits(kWebWorkLimit)) return result;
     UnionFind webs(reaching.Nodes());
-    reaching.Join(webs);
+    if (!reaching.Join(webs)) return result;
     std::vector<int32_t> webOfRoot(reaching.Nodes(), -1);
     for (size_t r = 0; r < byRegister.size(); ++r) {
         const std::span<const RegisterAccess> accesses = byRegister[r];
